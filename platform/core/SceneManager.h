@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace gh
+{
+
+class AsyncLoad;
+class Engine;
+class Scene;
+class SceneSource;
+
+/// The loaded scenes: the active scene, the persistent scene that holds objects kept across loads, and
+/// the loads requested during a frame (carried out at its end) or running on a loader thread.
+class SceneManager
+{
+public:
+    explicit SceneManager(Engine& engine);
+    ~SceneManager();
+
+    void setSource(std::shared_ptr<SceneSource> source) { m_source = std::move(source); }
+    [[nodiscard]] SceneSource* source() const { return m_source.get(); }
+
+    [[nodiscard]] Scene& activeScene() const { return *m_active; }
+    [[nodiscard]] Scene& persistentScene() const { return *m_persistent; }
+
+    /// Loads the named scene at the end of the current frame (the last request of a frame wins).
+    void loadScene(const std::string& name);
+    /// Loads the scene at `buildIndex` of the build list at the end of the frame.
+    void loadScene(int buildIndex);
+    /// Starts building the scene at `buildIndex` on a loader thread; see AsyncLoad.
+    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+    /// Builds and activates the named scene now (boot, tests). Throws SceneLoadError.
+    void loadSceneNow(const std::string& name);
+    /// Makes an already built scene the active one now (tests).
+    void activate(std::unique_ptr<Scene> scene);
+    /// True while an asynchronous load is running or waiting.
+    [[nodiscard]] bool asyncLoadInProgress() const { return static_cast<bool>(m_async); }
+
+    /// End of frame: destructions, then the requested load or a finished asynchronous one.
+    void endOfFrame();
+    /// Unloads everything (shutdown).
+    void unloadAll();
+
+private:
+    void swapIn(std::unique_ptr<Scene> scene);
+
+    Engine& m_engine;
+    std::shared_ptr<SceneSource> m_source;
+    std::unique_ptr<Scene> m_active;
+    std::unique_ptr<Scene> m_persistent;
+    std::string m_pendingName;
+    bool m_pending = false;
+    std::shared_ptr<AsyncLoad> m_async;
+};
+
+} // namespace gh

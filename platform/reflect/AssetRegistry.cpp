@@ -1,0 +1,30 @@
+#include "platform/reflect/AssetRegistry.h"
+
+namespace gh
+{
+
+std::shared_ptr<Asset> AssetRegistry::getErased(std::type_index type, const std::string& name, std::string& error)
+{
+    std::lock_guard lock(m_mutex);
+    auto cached = m_cache.find({type, name});
+    if (cached != m_cache.end())
+        return cached->second;
+    auto loader = m_loaders.find(type);
+    if (loader == m_loaders.end())
+    {
+        error = "asset '" + name + "': no loader for this kind of asset";
+        return nullptr;
+    }
+    std::shared_ptr<Asset> asset = loader->second(*this, name, error);
+    if (!asset)
+    {
+        if (error.empty())
+            error = "asset '" + name + "' could not be loaded";
+        return nullptr;
+    }
+    asset->setAssetName(name);
+    m_cache[{type, name}] = asset;
+    return asset;
+}
+
+} // namespace gh
