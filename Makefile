@@ -1,0 +1,37 @@
+# Gearhaul: `make play` and `make test` do all set-up on a fresh Debian 12 machine.
+BUILD ?= build
+BENCH_BUILD ?= build-release
+JOBS ?= $(shell nproc)
+WERROR := $(if $(CI),ON,OFF)
+SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || find platform progress menu levels driving gameplay ads app tests bench -name '*.cpp' -o -name '*.h')
+
+.PHONY: play test build deps configure bench format format-check clean
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGEARHAUL_WERROR=$(WERROR) > /dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	$(BUILD)/app/gearhaul $(ARGS)
+
+test: build format-check
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DGEARHAUL_TESTS=OFF > /dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+format:
+	@clang-format -i $(SOURCES)
+
+format-check:
+	@clang-format --dry-run --Werror $(SOURCES)
+
+clean:
+	rm -rf $(BUILD) $(BENCH_BUILD)

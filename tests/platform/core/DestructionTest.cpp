@@ -1,0 +1,146 @@
+#include "Recorder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Journal = std::vector<std::string>;
+constexpr float kFrame = 1.0f / 60.0f;
+
+TEST(Destruction, CarriedOutAtEndOfFrameAndHandlesGoMissing)
+{
+    gh::Engine engine;
+    Journal journal;
+    auto& parent = engine.activeScene().createObject("parent");
+    auto& child = engine.activeScene().createObject("child");
+    child.setParent(&parent);
+    auto& recorder = child.addComponent<Recorder>(journal, "c");
+    gh::Handle<gh::SceneObject> parentHandle(&parent);
+    gh::Handle<Recorder> componentHandle(&recorder);
+    engine.runFrame(kFrame);
+
+    bool destroyedInUpdate = false;
+    class Destroyer : public gh::Component
+    {
+    public:
+        gh::SceneObject* target = nullptr;
+        bool* flag = nullptr;
+        void update() override
+        {
+            target->destroy();
+            *flag = true;
+        }
+    };
+    auto& destroyer = engine.activeScene().createObject("destroyer").addComponent<Destroyer>();
+    destroyer.target = &parent;
+    destroyer.flag = &destroyedInUpdate;
+    journal.clear();
+    engine.runFrame(kFrame);
+
+    ASSERT_TRUE(destroyedInUpdate);
+    EXPECT_FALSE(parentHandle);
+    EXPECT_FALSE(componentHandle);
+    EXPECT_EQ(engine.findObject("parent"), nullptr);
+    EXPECT_EQ(engine.findObject("child"), nullptr);
+    // Children go with their parent; hooks stop at the request and the end of the frame disables and destroys.
+    const Journal tail(journal.end() - 2, journal.end());
+    EXPECT_EQ(tail, (Journal{"c:disable", "c:destroy"}));
+}
+
+TEST(Destruction, HandleStaysValidUntilEndOfFrame)
+{
+    gh::Engine engine;
+    auto& o = engine.activeScene().createObject("o");
+    gh::Handle<gh::SceneObject> h(&o);
+    o.destroy();
+    EXPECT_TRUE(h) << "the object exists until the frame ends";
+    EXPECT_TRUE(h->destroyRequested());
+    engine.runFrame(kFrame);
+    EXPECT_FALSE(h);
+}
+
+TEST(Destruction, ComponentAloneLeavesItsObject)
+{
+    gh::Engine engine;
+    Journal journal;
+    auto& o = engine.activeScene().createObject("o");
+    auto& r = o.addComponent<Recorder>(journal, "r");
+    gh::Handle<Recorder> h(&r);
+    engine.runFrame(kFrame);
+    r.destroy();
+    EXPECT_EQ(o.getComponent<Recorder>(), nullptr);
+    engine.runFrame(kFrame);
+    EXPECT_FALSE(h);
+    EXPECT_TRUE(o.components().empty());
+    EXPECT_NE(engine.findObject("o"), nullptr);
+}
+
+TEST(Scheduling, DelayedCallsWaitWhilePausedAndDieWithTheirOwner)
+{
+    gh::Engine engine;
+    auto& owner = engine.activeScene().createObject("owner");
+    auto& c = owner.addComponent<Counter>();
+    int calls = 0;
+    c.callLater(0.5f, [&] { ++calls; });
+    for (int i = 0; i < 20; ++i)
+        engine.runFrame(kFrame);
+    EXPECT_EQ(calls, 0);
+    engine.time().setTimeScale(0.0f);
+    for (int i = 0; i < 60; ++i)
+        engine.runFrame(kFrame);
+    EXPECT_EQ(calls, 0) << "scaled time stands still";
+    engine.time().setTimeScale(1.0f);
+    for (int i = 0; i < 12; ++i)
+        engine.runFrame(kFrame);
+    EXPECT_EQ(calls, 1);
+
+    c.callLater(0.1f, [&] { ++calls; });
+    owner.destroy();
+    for (int i = 0; i < 30; ++i)
+        engine.runFrame(kFrame);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(engine.delayedCallCount(), 0u);
+}
+
+class CountingSteps : public gh::StepFunction
+{
+public:
+    CountingSteps(int& counter, int length) : m_counter(counter), m_left(length) {}
+    bool moveNext() override
+    {
+        ++m_counter;
+        return --m_left > 0;
+    }
+
+private:
+    int& m_counter;
+    int m_left;
+};
+
+TEST(Scheduling, StepFunctionsResumeOncePerFrameEvenWhilePaused)
+{
+    gh::Engine engine;
+    auto& owner = engine.activeScene().createObject("owner");
+    auto& c = owner.addComponent<Counter>();
+    int resumed = 0;
+    engine.time().setTimeScale(0.0f);
+    c.startStepFunction(std::make_unique<CountingSteps>(resumed, 4));
+    EXPECT_EQ(resumed, 1) << "the first resumption runs at once";
+    engine.runFrame(kFrame);
+    engine.runFrame(kFrame);
+    EXPECT_EQ(resumed, 3);
+    engine.runFrame(kFrame);
+    engine.runFrame(kFrame);
+    EXPECT_EQ(resumed, 4) << "ended after its last step";
+    EXPECT_EQ(engine.stepFunctionCount(), 0u);
+
+    c.startStepFunction(std::make_unique<CountingSteps>(resumed, 100));
+    owner.setActive(false);
+    engine.runFrame(kFrame);
+    EXPECT_EQ(resumed, 5) << "a step function ends when its component stops being active";
+    EXPECT_EQ(engine.stepFunctionCount(), 0u);
+}
+
+} // namespace
