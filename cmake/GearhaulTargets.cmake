@@ -2,7 +2,8 @@
 
 # Compiler warnings for every target of ours; -Werror when GEARHAUL_WERROR is on (CI).
 function(gearhaul_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    # GCC 12 reports a false -Wrestrict inside std::string at -O2 and above.
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-restrict)
     if(GEARHAUL_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

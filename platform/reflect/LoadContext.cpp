@@ -25,10 +25,11 @@ SceneObject& LoadContext::object(const std::string& reference) const
 std::string LoadContext::where() const
 {
     std::string out = m_file;
+    auto append = [&out](const std::string& part) { out += (out.empty() ? "" : ": ") + part; };
     if (!m_object.empty())
-        out += ": object '" + m_object + "'";
+        append("object '" + m_object + "'");
     if (!m_field.empty())
-        out += ": field '" + m_field + "'";
+        append("field '" + m_field + "'");
     return out;
 }
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/app/CommandLine.h"
+#include "platform/core/Engine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace gh
+{
+
+class AssetRegistry;
+class SceneFileReader;
+class ScriptRunner;
+class TypeRegistry;
+class Validator;
+
+/// What the game itself adds to the engine (the executable fills it; the engine layer never sees game
+/// headers).
+struct GameHooks
+{
+    /// Registers the game's component classes and their statics.
+    std::function<void(TypeRegistry&)> registerTypes;
+    /// Adds the game's checks of the build list to `gearhaul validate`.
+    std::function<void(Validator&)> addChecks;
+    /// Chooses truck 1 … 17 as the showroom would (the --truck option).
+    std::function<void(Engine&, int truck)> chooseTruck;
+};
+
+/// The game process: sets up the engine, its subsystems and services from the options, boots the build
+/// list's first scene, then runs frames (in a window, or headless with a fixed frame time) until the game
+/// quits, the script ends or the frame limit is reached.
+class GameApp
+{
+public:
+    GameApp(Options options, GameHooks hooks);
+    ~GameApp();
+
+    /// Plays; returns the exit status (0, 1 for a failed script expectation, 2 for bad data or usage).
+    [[nodiscard]] int run();
+    /// `gearhaul validate`.
+    [[nodiscard]] int validate();
+
+    [[nodiscard]] Engine& engine() { return m_engine; }
+
+private:
+    [[nodiscard]] bool setUp(bool withDataDir);
+    [[nodiscard]] std::string nextSceneAfterBoot() const;
+    void runFrames();
+
+    Options m_options;
+    GameHooks m_hooks;
+    Engine m_engine;
+    std::shared_ptr<TypeRegistry> m_types;
+    std::shared_ptr<AssetRegistry> m_assets;
+    std::shared_ptr<SceneFileReader> m_reader;
+    std::unique_ptr<ScriptRunner> m_script;
+};
+
+/// The asset folder: --assets, else $GEARHAUL_ASSETS, else the folder the game was built from.
+[[nodiscard]] std::string assetDirectory(const Options& options);
+
+} // namespace gh

@@ -1,0 +1,501 @@
+#include "platform/app/ScriptRunner.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Axes.h"
+#include "platform/reflect/AssetRegistry.h"
+#include "platform/reflect/LoadContext.h"
+#include "platform/reflect/TypeRegistry.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace gh
+{
+
+namespace
+{
+constexpr double kFloatTolerance = 1e-3;
+
+/// A bad command: the runner reports it with the command's file and line and stops with status 2.
+struct ScriptError
+{
+    std::string what;
+};
+
+bool splitWords(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted, std::string& error)
+{
+    // A word runs to the next space; double quotes inside it hold spaces ("Big truck".Type.field is one
+    // word). A word that is one quoted text is marked quoted: it is always a text value.
+    size_t i = 0;
+    while (i < line.size())
+    {
+        if (std::isspace(static_cast<unsigned char>(line[i])))
+        {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#')
+            break;
+        std::string word;
+        int quotedParts = 0;
+        bool plainParts = false;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+        {
+            if (line[i] == '"')
+            {
+                const size_t close = line.find('"', i + 1);
+                if (close == std::string::npos)
+                {
+                    error = "a text in double quotes is not closed";
+                    return false;
+                }
+                word += line.substr(i + 1, close - i - 1);
+                ++quotedParts;
+                i = close + 1;
+            }
+            else
+            {
+                word += line[i++];
+                plainParts = true;
+            }
+        }
+        words.push_back(word);
+        quoted.push_back(quotedParts == 1 && !plainParts);
+    }
+    return true;
+}
+
+std::string show(const nlohmann::json& v)
+{
+    if (v.is_number_float())
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g", v.get<double>());
+        return text;
+    }
+    return v.is_string() ? "\"" + v.get<std::string>() + "\"" : v.dump();
+}
+
+bool same(const nlohmann::json& actual, const nlohmann::json& expected)
+{
+    if (actual.is_number() && expected.is_number())
+    {
+        if (actual.is_number_float() || expected.is_number_float())
+            return std::abs(actual.get<double>() - expected.get<double>()) <= kFloatTolerance;
+        return actual.get<long long>() == expected.get<long long>();
+    }
+    if (actual.is_array() && expected.is_array())
+    {
+        if (actual.size() != expected.size())
+            return false;
+        for (size_t i = 0; i < actual.size(); ++i)
+            if (!same(actual[i], expected[i]))
+                return false;
+        return true;
+    }
+    return actual == expected;
+}
+
+/// Splits "A.B.C" at its last two dots: object name (may hold dots), type, field.
+bool splitPath(const std::string& path, std::string& object, std::string& type, std::string& member)
+{
+    const size_t last = path.rfind('.');
+    if (last == std::string::npos || last == 0)
+        return false;
+    member = path.substr(last + 1);
+    const size_t middle = path.rfind('.', last - 1);
+    if (middle == std::string::npos)
+    {
+        object.clear();
+        type = path.substr(0, last);
+    }
+    else
+    {
+        object = path.substr(0, middle);
+        type = path.substr(middle + 1, last - middle - 1);
+    }
+    return !member.empty() && !type.empty();
+}
+} // namespace
+
+ScriptRunner::ScriptRunner(Engine& engine, const TypeRegistry& types, Hooks hooks)
+    : m_engine(engine), m_types(types), m_hooks(std::move(hooks))
+{
+}
+
+std::string ScriptRunner::load(const std::string& file)
+{
+    std::ifstream in(file);
+    if (!in)
+        return file + ": cannot read the script";
+    std::stringstream text;
+    text << in.rdbuf();
+    return loadText(text.str(), file);
+}
+
+std::string ScriptRunner::loadText(const std::string& text, const std::string& file)
+{
+    m_file = file;
+    m_commands.clear();
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line))
+    {
+        ++number;
+        Command c;
+        c.line = number;
+        std::string error;
+        if (!splitWords(line, c.words, c.quoted, error))
+            return file + ":" + std::to_string(number) + ": " + error;
+        if (c.words.empty())
+            continue;
+        const size_t first = line.find_first_not_of(" \t");
+        c.text = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+        m_commands.push_back(std::move(c));
+    }
+    m_next = 0;
+    return "";
+}
+
+void ScriptRunner::beforeFrame()
+{
+    while (!m_finished)
+    {
+        if (m_next >= m_commands.size())
+        {
+            finish(0, "");
+            return;
+        }
+        const Command& c = m_commands[m_next];
+        Outcome outcome;
+        try
+        {
+            outcome = run(c);
+        }
+        catch (const ScriptError& e)
+        {
+            finish(2, m_file + ":" + std::to_string(c.line) + ": " + e.what + " (" + c.text + ")");
+            return;
+        }
+        if (outcome == Outcome::Wait)
+            return;
+        if (outcome == Outcome::Failed)
+            return;
+        m_waiting = false;
+        ++m_next;
+    }
+}
+
+void ScriptRunner::finish(int status, const std::string& message)
+{
+    m_finished = true;
+    m_failure = message;
+    if (!message.empty())
+    {
+        std::cerr << message << std::endl;
+        m_engine.log().setEcho(false);
+        m_engine.log().error(message);
+        m_engine.log().setEcho(true);
+    }
+    m_engine.quit(status);
+}
+
+void ScriptRunner::error(const std::string& what) const
+{
+    throw ScriptError{what};
+}
+
+SceneObject& ScriptRunner::object(const std::string& name) const
+{
+    for (Scene* scene : {&m_engine.activeScene(), &m_engine.scenes().persistentScene()})
+        if (SceneObject* o = scene->findObject(name, false))
+            return *o;
+    for (Scene* scene : {&m_engine.activeScene(), &m_engine.scenes().persistentScene()})
+        if (SceneObject* o = scene->findObject(name, true))
+            return *o;
+    error("no object named '" + name + "'");
+}
+
+const TypeInfo& ScriptRunner::type(const std::string& name) const
+{
+    const TypeInfo* info = m_types.find(name);
+    if (!info)
+        error("unknown type '" + name + "'");
+    return *info;
+}
+
+Component& ScriptRunner::component(SceneObject& o, const TypeInfo& t) const
+{
+    for (const auto& c : o.components())
+        if (!c->destroyRequested() && t.isInstance(*c))
+            return *c;
+    error("object '" + o.name() + "' has no " + t.name);
+}
+
+Component& ScriptRunner::firstComponent(const TypeInfo& t) const
+{
+    for (Scene* scene : {&m_engine.activeScene(), &m_engine.scenes().persistentScene()})
+        for (const auto& o : scene->objects())
+            if (o->activeInHierarchy())
+                for (const auto& c : o->components())
+                    if (c->isActiveAndEnabled() && t.isInstance(*c))
+                        return *c;
+    error("no active " + t.name + " in the scene");
+}
+
+nlohmann::json ScriptRunner::value(const Command& c, size_t index) const
+{
+    if (index >= c.words.size())
+        error("a value is missing");
+    const std::string& w = c.words[index];
+    if (c.quoted[index])
+        return w;
+    if (w == "true" || w == "false")
+        return w == "true";
+    if (w == "null")
+        return nullptr;
+    if (!w.empty() && (w[0] == '[' || w[0] == '{'))
+    {
+        try
+        {
+            return nlohmann::json::parse(w);
+        }
+        catch (const std::exception&)
+        {
+            error("'" + w + "' is not a value");
+        }
+    }
+    char* end = nullptr;
+    const long long asInt = std::strtoll(w.c_str(), &end, 10);
+    if (end && *end == '\0' && !w.empty())
+        return asInt;
+    const double asDouble = std::strtod(w.c_str(), &end);
+    if (end && *end == '\0' && !w.empty())
+        return asDouble;
+    return w;
+}
+
+ScriptRunner::Outcome ScriptRunner::run(const Command& c)
+{
+    const std::string& verb = c.words[0];
+    const size_t n = c.words.size();
+    if (verb == "wait")
+        return runWait(c);
+    if (verb == "expect")
+        return runExpect(c);
+    if (verb == "call" && (n == 2 || n == 3))
+    {
+        const size_t dot = c.words[1].rfind('.');
+        if (dot == std::string::npos)
+            error("expected Type.Operation");
+        const TypeInfo& t = type(c.words[1].substr(0, dot));
+        const OperationInfo* op = t.operation(c.words[1].substr(dot + 1));
+        if (!op)
+            error(t.name + " has no operation '" + c.words[1].substr(dot + 1) + "'");
+        if (op->takesInt != (n == 3))
+            error(op->takesInt ? "the operation takes an integer argument" : "the operation takes no argument");
+        const nlohmann::json arg = n == 3 ? value(c, 2) : nlohmann::json(0);
+        if (!arg.is_number_integer())
+            error("the argument must be an integer");
+        op->call(firstComponent(t), arg.get<int>());
+        return Outcome::Done;
+    }
+    if ((verb == "tap" || verb == "press" || verb == "release") && n == 2)
+    {
+        auto& hook = verb == "tap" ? m_hooks.tap : verb == "press" ? m_hooks.press : m_hooks.release;
+        if (!hook)
+            error("pointer commands need the user interface");
+        hook(object(c.words[1]));
+        return Outcome::Done;
+    }
+    if (verb == "axis" && n == 3)
+    {
+        Axes* axes = m_engine.service<Axes>();
+        const nlohmann::json v = value(c, 2);
+        if (!axes || !v.is_number())
+            error(axes ? "the axis value must be a number" : "no input axes in this game");
+        axes->hold(c.words[1], v.get<float>());
+        return Outcome::Done;
+    }
+    if (verb == "move" && n == 4 && c.words[2] == "onto")
+    {
+        SceneObject& moving = object(c.words[1]);
+        const SceneObject& target = object(c.words[3]);
+        if (m_hooks.moveOnto)
+            m_hooks.moveOnto(moving, target);
+        else
+            moving.transform().setPosition(target.transform().position());
+        return Outcome::Done;
+    }
+    if (verb == "set" && n == 3)
+    {
+        std::string objectName, typeName, member;
+        if (!splitPath(c.words[1], objectName, typeName, member))
+            error("expected Type.field or OBJECT.Type.field");
+        const TypeInfo& t = type(typeName);
+        const nlohmann::json v = value(c, 2);
+        if (objectName.empty())
+        {
+            const StaticInfo* s = t.staticValue(member);
+            if (!s)
+                error(t.name + " has no static '" + member + "'");
+            if (!s->set(v))
+                error("'" + c.words[2] + "' does not fit " + t.name + "." + member);
+            return Outcome::Done;
+        }
+        SceneObject& o = object(objectName);
+        const FieldInfo* f = t.field(member);
+        if (!f)
+            error(t.name + " has no field '" + member + "'");
+        AssetRegistry* assets = m_engine.service<AssetRegistry>();
+        AssetRegistry fallback(".");
+        LoadContext ctx(o.scene(), assets ? *assets : fallback, "");
+        ctx.setObject(o.name());
+        ctx.setField(t.name + "." + member);
+        try
+        {
+            f->read(component(o, t), v, ctx);
+        }
+        catch (const std::exception& e)
+        {
+            error(e.what());
+        }
+        return Outcome::Done;
+    }
+    if (verb == "screenshot" && n == 2)
+    {
+        std::string why;
+        if (!m_hooks.screenshot)
+            error("screenshots need the renderer");
+        if (!m_hooks.screenshot(c.words[1], why))
+            error(why);
+        return Outcome::Done;
+    }
+    error("unknown command or wrong number of words");
+}
+
+ScriptRunner::Outcome ScriptRunner::runWait(const Command& c)
+{
+    const bool byFrames = c.words.size() == 3 && c.words[1] == "frames";
+    if (!byFrames && c.words.size() != 2)
+        error("expected 'wait SECONDS' or 'wait frames N'");
+    const nlohmann::json amount = value(c, byFrames ? 2 : 1);
+    if (!amount.is_number() || amount.get<double>() < 0 || (byFrames && !amount.is_number_integer()))
+        error(byFrames ? "the number of frames must be a whole number" : "the seconds must be a number");
+    if (!m_waiting)
+    {
+        m_waiting = true;
+        m_waitStart = m_engine.time().unscaledTime();
+        m_waitFrames = 0;
+    }
+    else
+    {
+        ++m_waitFrames;
+    }
+    if (byFrames)
+        return m_waitFrames >= amount.get<long>() ? Outcome::Done : Outcome::Wait;
+    return m_engine.time().unscaledTime() - m_waitStart + 1e-9 >= amount.get<double>() ? Outcome::Done : Outcome::Wait;
+}
+
+ScriptRunner::Outcome ScriptRunner::runExpect(const Command& c)
+{
+    size_t end = c.words.size();
+    double within = -1.0;
+    if (end >= 4 && c.words[end - 2] == "within" && !c.quoted[end - 2])
+    {
+        const nlohmann::json s = value(c, end - 1);
+        if (!s.is_number())
+            error("'within' needs a number of seconds");
+        within = s.get<double>();
+        end -= 2;
+    }
+    if (!m_waiting)
+    {
+        m_waiting = true;
+        m_waitStart = m_engine.time().unscaledTime();
+    }
+    const std::optional<Check> check = evaluate(c, end);
+    if (check->holds)
+        return Outcome::Done;
+    if (within >= 0 && m_engine.time().unscaledTime() - m_waitStart < within)
+        return Outcome::Wait;
+    finish(1, m_file + ":" + std::to_string(c.line) + ": expected " + check->expected + ", got " + check->actual + " (" +
+                  c.text + ")");
+    return Outcome::Failed;
+}
+
+std::optional<ScriptRunner::Check> ScriptRunner::evaluate(const Command& c, size_t end)
+{
+    if (end < 3)
+        error("expected 'expect WHAT VALUE'");
+    const std::string& what = c.words[1];
+    Check out;
+    auto compare = [&](const nlohmann::json& actual, const nlohmann::json& expected) {
+        out.holds = same(actual, expected);
+        out.expected = show(expected);
+        out.actual = show(actual);
+        return out;
+    };
+    if (!c.quoted[1] && what == "label" && end == 4)
+    {
+        SceneObject& o = object(c.words[2]);
+        const TypeInfo& label = type("Label");
+        const FieldInfo* text = label.field("text");
+        if (!text)
+            error("labels have no text field");
+        return compare(text->write(component(o, label)), nlohmann::json(c.words[3]));
+    }
+    if (!c.quoted[1] && what == "active" && end == 4)
+    {
+        const nlohmann::json expected = value(c, 3);
+        if (!expected.is_boolean())
+            error("expected true or false");
+        return compare(object(c.words[2]).activeInHierarchy(), expected);
+    }
+    if (!c.quoted[1] && what == "pref" && end == 4)
+    {
+        if (!m_hooks.readPref)
+            error("no preference store in this game");
+        const std::optional<std::string> stored = m_hooks.readPref(c.words[2]);
+        const bool wantMissing = !c.quoted[3] && c.words[3] == "missing";
+        if (wantMissing || !stored)
+        {
+            out.holds = wantMissing == !stored;
+            out.expected = wantMissing ? "missing" : show(value(c, 3));
+            out.actual = stored ? show(nlohmann::json(*stored)) : "missing";
+            return out;
+        }
+        const nlohmann::json expected = value(c, 3);
+        // Integers are stored as their decimal text.
+        return compare(expected.is_string() ? nlohmann::json(*stored) : value(Command{0, "", {*stored}, {false}}, 0),
+                       expected);
+    }
+    if (!c.quoted[1] && what == "scene" && end == 3)
+        return compare(m_engine.activeScene().name(), nlohmann::json(c.words[2]));
+    if (!c.quoted[1] && what == "timescale" && end == 3)
+        return compare(static_cast<double>(m_engine.time().timeScale()), value(c, 2));
+    if (end != 3)
+        error("expected 'expect WHAT VALUE'");
+    std::string objectName, typeName, member;
+    if (!splitPath(what, objectName, typeName, member))
+        error("expected Type.field or OBJECT.Type.field");
+    const TypeInfo& t = type(typeName);
+    if (objectName.empty())
+    {
+        const StaticInfo* s = t.staticValue(member);
+        if (!s)
+            error(t.name + " has no static '" + member + "'");
+        return compare(s->get(), value(c, 2));
+    }
+    const FieldInfo* f = t.field(member);
+    if (!f)
+        error(t.name + " has no field '" + member + "'");
+    return compare(f->write(component(object(objectName), t)), value(c, 2));
+}
+
+} // namespace gh

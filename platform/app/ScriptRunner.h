@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gh
+{
+
+class Component;
+class Engine;
+class SceneObject;
+class TypeRegistry;
+struct TypeInfo;
+
+/// Runs an automation script against the real game, one command a line (`#` starts a comment; a text
+/// with spaces is written in double quotes). Commands run between frames; `wait` and a pending
+/// `expect … within` let frames pass. A failed expectation quits with status 1 and
+/// "FILE:LINE: expected VALUE, got ACTUAL (COMMAND)"; a bad command, object, type, field or operation
+/// quits with status 2 and the same prefix. The end of the script quits with status 0.
+class ScriptRunner
+{
+public:
+    /// Reaches the parts of the game a script drives; unset hooks make their commands fail clearly.
+    struct Hooks
+    {
+        std::function<void(SceneObject&)> tap, press, release;      ///< pointer events on a widget
+        std::function<std::optional<std::string>(const std::string&)> readPref; ///< the stored text of a key
+        std::function<bool(const std::string& file, std::string& error)> screenshot;
+        std::function<void(SceneObject&, const SceneObject&)> moveOnto; ///< place and teleport bodies
+    };
+
+    ScriptRunner(Engine& engine, const TypeRegistry& types, Hooks hooks);
+
+    /// Reads and parses the script; returns an error ("FILE:LINE: …" or "FILE: …") or "".
+    [[nodiscard]] std::string load(const std::string& file);
+    /// Parses script text (tests); `file` names it in messages.
+    [[nodiscard]] std::string loadText(const std::string& text, const std::string& file);
+
+    /// Runs the commands due before the next frame. Quits the engine when the script ends or fails.
+    void beforeFrame();
+    [[nodiscard]] bool finished() const { return m_finished; }
+    /// The message of the failure that ended the script ("" when it passed).
+    [[nodiscard]] const std::string& failure() const { return m_failure; }
+
+private:
+    struct Command
+    {
+        int line = 0;
+        std::string text;
+        std::vector<std::string> words;
+        std::vector<bool> quoted;
+    };
+    enum class Outcome
+    {
+        Done,      ///< go on with the next command
+        Wait,      ///< let a frame pass, then run the same command again
+        Failed,    ///< an expectation did not hold (status 1)
+        Error      ///< a bad command (status 2)
+    };
+    /// The result of evaluating one expectation.
+    struct Check
+    {
+        bool holds = false;
+        std::string expected;
+        std::string actual;
+    };
+
+    Outcome run(const Command& c);
+    Outcome runWait(const Command& c);
+    Outcome runExpect(const Command& c);
+    std::optional<Check> evaluate(const Command& c, size_t end);
+    void finish(int status, const std::string& message);
+    [[noreturn]] void error(const std::string& what) const;
+
+    SceneObject& object(const std::string& name) const;
+    const TypeInfo& type(const std::string& name) const;
+    Component& component(SceneObject& object, const TypeInfo& type) const;
+    Component& firstComponent(const TypeInfo& type) const;
+    nlohmann::json value(const Command& c, size_t index) const;
+
+    Engine& m_engine;
+    const TypeRegistry& m_types;
+    Hooks m_hooks;
+    std::string m_file;
+    std::vector<Command> m_commands;
+    size_t m_next = 0;
+    bool m_finished = false;
+    std::string m_failure;
+    // The wait or "within" in progress: when it began and how long it may take.
+    bool m_waiting = false;
+    double m_waitStart = 0.0;
+    long m_waitFrames = 0;
+};
+
+} // namespace gh
