@@ -1,0 +1,74 @@
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+void expectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST(Transform, PositiveYawTurnsForwardTowardRight)
+{
+    gh::Engine engine;
+    auto& o = engine.activeScene().createObject("o");
+    o.transform().rotate(glm::vec3(0, 90, 0));
+    expectNear(o.transform().forward(), {1, 0, 0});
+    expectNear(o.transform().right(), {0, 0, -1});
+    EXPECT_NEAR(o.transform().eulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST(Transform, EulerAnglesRoundTripInZeroTo360)
+{
+    const glm::vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {350, 181, 5}, {80, 270, 359}, {0, 359.5f, 0}};
+    for (const auto& euler : cases)
+    {
+        const glm::vec3 back = gh::Transform::toEuler(gh::Transform::fromEuler(euler));
+        const glm::quat a = gh::Transform::fromEuler(euler);
+        const glm::quat b = gh::Transform::fromEuler(back);
+        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f) << euler.x << "," << euler.y << "," << euler.z;
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_GE(back[i], 0.0f);
+            EXPECT_LT(back[i], 360.0f);
+        }
+    }
+}
+
+TEST(Transform, ChildFollowsParentAndKeepsWorldPoseWhenReparented)
+{
+    gh::Engine engine;
+    auto& parent = engine.activeScene().createObject("parent");
+    auto& child = engine.activeScene().createObject("child");
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setEulerAngles({0, 90, 0});
+    child.setParent(&parent, false);
+    child.transform().setLocalPosition({0, 0, 2}); // two metres ahead of the parent
+    expectNear(child.transform().position(), {12, 0, 0});
+    child.transform().translate({0, 0, 1}); // own forward is the parent's forward (+x)
+    expectNear(child.transform().position(), {13, 0, 0});
+
+    child.setParent(nullptr, true);
+    expectNear(child.transform().position(), {13, 0, 0});
+    expectNear(child.transform().forward(), {1, 0, 0});
+    expectNear(child.transform().inverseTransformPoint({13, 0, 5}), {-5, 0, 0});
+}
+
+TEST(Transform, LookAtPointsForwardWithUpKeptUp)
+{
+    gh::Engine engine;
+    auto& arrow = engine.activeScene().createObject("arrow");
+    arrow.transform().setPosition({1, 1, 1});
+    arrow.transform().lookAt({1, 1, -9});
+    expectNear(arrow.transform().forward(), {0, 0, -1});
+    expectNear(arrow.transform().up(), {0, 1, 0});
+    arrow.transform().lookAt({1, 11, 1}); // straight up: still a valid rotation
+    expectNear(arrow.transform().forward(), {0, 1, 0});
+}
+
+} // namespace
