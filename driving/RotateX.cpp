@@ -1,0 +1,13 @@
+#include "driving/RotateX.h"
+
+#include "platform/core/Transform.h"
+
+void RotateX::describe(gh::TypeBuilder<RotateX>& t)
+{
+    t.field("speed", &RotateX::speed);
+}
+
+void RotateX::update()
+{
+    transform().rotate(glm::vec3(speed, 0.0f, 0.0f));
+}

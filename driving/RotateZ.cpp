@@ -1,0 +1,13 @@
+#include "driving/RotateZ.h"
+
+#include "platform/core/Transform.h"
+
+void RotateZ::describe(gh::TypeBuilder<RotateZ>& t)
+{
+    t.field("speed", &RotateZ::speed);
+}
+
+void RotateZ::update()
+{
+    transform().rotate(glm::vec3(0.0f, 0.0f, speed));
+}

@@ -1,0 +1,49 @@
+#include "levels/FinishObjCollider.h"
+
+#include "levels/PlayerTag.h"
+
+namespace
+{
+void setActive(const gh::Handle<gh::SceneObject>& object, bool active)
+{
+    if (gh::SceneObject* o = object.get())
+        o->setActive(active);
+}
+} // namespace
+
+void FinishObjCollider::describe(gh::TypeBuilder<FinishObjCollider>& t)
+{
+    t.field("winPanelLong", &FinishObjCollider::winPanelLong)
+        .field("losePanel", &FinishObjCollider::losePanel)
+        .field("raceMusic", &FinishObjCollider::raceMusic)
+        .field("opponent", &FinishObjCollider::opponent)
+        .readOnly("num", &FinishObjCollider::num);
+}
+
+void FinishObjCollider::start()
+{
+    setActive(winPanelLong, false);
+    setActive(losePanel, false);
+}
+
+void FinishObjCollider::onTriggerEnter(gh::SceneObject& other)
+{
+    if (m_decided)
+        return;
+    const bool player = belongsToPlayer(other);
+    if (player && num != 1)
+    {
+        setActive(raceMusic, false);
+        setActive(winPanelLong, true);
+        m_decided = true;
+        return;
+    }
+    if (!player && num == 0 && belongsTo(other, opponent.get()))
+        num = 1;
+    if (player && num == 1)
+    {
+        setActive(raceMusic, false);
+        setActive(losePanel, true);
+        m_decided = true;
+    }
+}
