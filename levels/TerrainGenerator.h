@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/HeightField.h"
+#include "platform/reflect/TypeBuilder.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+namespace gh
+{
+class Material;
+}
+
+/// Makes a landscape from a few parameters: rolling hills from seeded noise, mountains, a lake bed, flat
+/// plateaus for towns and yards, and corridors flattened under every road of the scene (RoadBuilder).
+/// The grid is shared with the object's TerrainCollider and drawn by its MeshRenderer; sample (0, 0)
+/// sits at the object's position, so a terrain centred on the world origin is placed at (−size/2, 0, −size/2).
+class TerrainGenerator : public gh::Component
+{
+public:
+    static void describe(gh::TypeBuilder<TerrainGenerator>& t);
+    void awake() override;
+
+    glm::vec2 size{1200.0f, 1200.0f}; ///< metres along x and z
+    float cellSize = 8.0f;            ///< metres between samples
+    int seed = 1;
+    float hillHeight = 18.0f;         ///< amplitude of the rolling hills, metres
+    float hillScale = 260.0f;         ///< wavelength of the largest hills, metres
+    float baseHeight = 0.0f;          ///< metres
+    /// Gaussian mountains: (x, z, radius, height) in world metres.
+    std::vector<glm::vec4> mountains;
+    /// Round lake beds: (x, z, radius, depth below the water level `waterLevel`).
+    std::vector<glm::vec4> lakes;
+    float waterLevel = -1.5f;         ///< metres; lake beds are carved below it
+    /// Flat round areas: (x, z, radius, height).
+    std::vector<glm::vec4> plateaus;
+    float roadShoulder = 14.0f;       ///< metres over which the land blends back from a road's edge
+    float uvTile = 12.0f;             ///< metres per repeat of the ground texture
+
+    /// The grid (built on first use, so roads can ask for heights in any order).
+    [[nodiscard]] const gh::HeightField& heightField();
+    /// Height of the ground at a world point (x, z).
+    [[nodiscard]] float heightAt(float worldX, float worldZ);
+
+private:
+    void build();
+    [[nodiscard]] float naturalHeight(float x, float z) const;
+    void flattenRoads();
+
+    std::shared_ptr<gh::HeightField> m_field;
+    glm::vec3 m_origin{0.0f};
+};
