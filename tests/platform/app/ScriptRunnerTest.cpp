@@ -114,7 +114,7 @@ TEST_F(ScriptFixture, FailuresNameFileLineExpectedAndActual)
     };
     const Case cases[] = {
         {"wait frames 1\nexpect \"Fuel gauge\".Gauge.level 0.5\n", 1,
-         "t.script:2: expected 0.5, got 0.0 (expect \"Fuel gauge\".Gauge.level 0.5)"},
+         "t.script:2: expected 0.5, got 0 (expect \"Fuel gauge\".Gauge.level 0.5)"},
         {"expect active Hidden true\n", 1, "t.script:1: expected true, got false"},
         {"\n\nfly away\n", 2, "t.script:3: unknown command"},
         {"call Gauge.Explode\n", 2, "t.script:1: Gauge has no operation 'Explode'"},
