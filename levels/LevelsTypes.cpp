@@ -2,6 +2,7 @@
 
 #include "levels/FinishObjCollider.h"
 #include "levels/GameScene.h"
+#include "levels/GroundSnap.h"
 #include "levels/OpenWorldManager.h"
 #include "levels/PracticeManager.h"
 #include "levels/RaceManager.h"
@@ -24,4 +25,5 @@ void registerLevelsTypes(gh::TypeRegistry& types)
     types.add<TerrainGenerator>("TerrainGenerator");
     types.add<RoadBuilder>("RoadBuilder");
     types.add<Scatter>("Scatter");
+    types.add<GroundSnap>("GroundSnap");
 }

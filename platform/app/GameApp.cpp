@@ -1,16 +1,31 @@
 #include "platform/app/GameApp.h"
 
+#include "platform/app/LinkOpener.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/app/ScriptRunner.h"
 #include "platform/app/Validator.h"
+#include "platform/app/Window.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Axes.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/reflect/AssetRegistry.h"
 #include "platform/reflect/SceneFileReader.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/UiSystem.h"
 
+#include <SDL.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #ifndef GEARHAUL_ASSET_DIR
 #define GEARHAUL_ASSET_DIR "assets"
@@ -21,8 +36,15 @@ namespace gh
 
 namespace
 {
-// Headless runs without a frame limit or a script (no display at all) stop after this long a tour.
+// Headless runs without a frame limit or a script stop after this long a tour (one minute of play).
 constexpr long kHeadlessTourFrames = 60 * 60;
+constexpr const char* kLinkSettings = "settings/links.json";
+
+double clockSeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 } // namespace
 
 std::string assetDirectory(const Options& options)
@@ -40,8 +62,13 @@ GameApp::GameApp(Options options, GameHooks hooks) : m_options(std::move(options
 
 GameApp::~GameApp()
 {
+    // Scenes go first, while the systems and services their components use still exist.
     m_script.reset();
     m_engine.scenes().unloadAll();
+    for (EngineSystem* system : std::vector<EngineSystem*>(m_engine.systems()))
+        m_engine.removeSystem(*system);
+    m_renderer.reset();
+    m_window.reset();
 }
 
 bool GameApp::setUp(bool withDataDir)
@@ -69,6 +96,7 @@ bool GameApp::setUp(bool withDataDir)
     m_engine.setService(m_assets);
     m_engine.setService(m_reader);
     m_engine.setService(std::make_shared<Axes>());
+    registerPlatformTypes(*m_types, *m_assets, *m_reader);
     if (m_hooks.registerTypes)
         m_hooks.registerTypes(*m_types);
     try
@@ -84,14 +112,122 @@ bool GameApp::setUp(bool withDataDir)
     return true;
 }
 
+bool GameApp::openStore()
+{
+    std::string error;
+    auto store = PreferenceStore::open(m_options.dataDir, m_engine.log(), error);
+    if (!store)
+    {
+        std::cerr << "gearhaul: no preference store in " << m_options.dataDir << ": " << error << "\n";
+        return false;
+    }
+    m_engine.setService(store);
+    return true;
+}
+
+void GameApp::openWindow()
+{
+    const bool wantWindow = !m_options.headless;
+    const bool wantPicture = wantWindow || !m_options.screenshot.empty() || (m_script && m_script->uses("screenshot"));
+    if (wantWindow && !Window::displayAvailable())
+    {
+        std::cerr << "gearhaul: no display found; running headless\n";
+        m_options.headless = true;
+    }
+    if (!wantPicture)
+        return;
+    WindowOptions options;
+    options.fullscreen = m_options.fullscreen;
+    options.offscreen = m_options.headless;
+    options.vsync = !m_options.headless;
+    auto window = std::make_unique<Window>();
+    std::string error;
+    if (!window->open(options, error))
+    {
+        // Headless runs draw only for screenshots; without a GL context they still play.
+        if (!m_options.headless)
+            std::cerr << "gearhaul: cannot open a window (" << error << "); running headless\n";
+        m_options.headless = true;
+        return;
+    }
+    m_window = std::move(window);
+}
+
+void GameApp::startSystems()
+{
+    m_input = std::make_shared<InputSystem>(m_engine);
+    m_engine.setService(m_input);
+    m_engine.addSystem(*m_input);
+
+    m_physics = std::make_unique<PhysicsSystem>();
+    m_engine.addSystem(*m_physics);
+
+    m_ui = std::make_shared<UiSystem>(m_engine);
+    m_ui->setPicker([this](glm::vec2 pixel) { return pickSceneObject(pixel); });
+    m_engine.setService(m_ui);
+    m_engine.addSystem(*m_ui);
+
+    m_audio = std::make_shared<AudioMixer>();
+    if (!m_options.headless)
+    {
+        std::string error;
+        if (!m_audio->openDevice(error))
+            m_engine.log().info("no sound device (" + error + "); playing silently");
+    }
+    m_engine.setService(m_audio);
+    m_engine.addSystem(*m_audio);
+
+    m_renderer = std::make_unique<Renderer>(m_window != nullptr);
+    std::string error;
+    if (!m_renderer->initialize(error))
+    {
+        m_engine.log().error("the renderer cannot draw: " + error);
+        m_renderer = std::make_unique<Renderer>(false);
+    }
+    m_renderer->install(m_engine);
+
+    auto links = std::make_shared<LinkOpener>(m_engine.log(), !m_options.headless);
+    if (std::string why; !links->loadSettings(m_assets->path(kLinkSettings), why))
+        m_engine.log().warning(why);
+    m_engine.setService(links);
+}
+
 std::string GameApp::nextSceneAfterBoot() const
 {
     if (!m_options.scene.empty())
         return m_options.scene;
     for (const char* candidate : {"Menu", "ProvingGround"})
-        if (m_reader->indexOf(candidate) >= 0)
+        if (std::filesystem::exists(m_assets->path(std::string("scenes/") + candidate + ".json")))
             return candidate;
     return m_reader->sceneAt(1);
+}
+
+SceneObject* GameApp::pickSceneObject(glm::vec2 pixel)
+{
+    Camera* camera = Camera::current(m_engine);
+    if (!camera)
+        return nullptr;
+    glm::vec3 origin, direction;
+    const glm::vec2 size = m_ui->screenSize();
+    camera->screenPointToRay(pixel, size, origin, direction);
+    for (Scene* scene : {&m_engine.activeScene(), &m_engine.scenes().persistentScene()})
+        if (PhysicsWorld* world = scene->findExtension<PhysicsWorld>())
+        {
+            RaycastHit hit;
+            if (world->raycast(origin, direction, camera->farClipPlane, hit))
+                return hit.object;
+        }
+    return nullptr;
+}
+
+bool GameApp::takeScreenshot(const std::string& path, std::string& error)
+{
+    if (!m_window || !m_renderer || !m_renderer->drawsWithGpu())
+    {
+        error = "no picture to take: the game runs without a GL context";
+        return false;
+    }
+    return m_window->saveScreenshot(path, error);
 }
 
 int GameApp::validate()
@@ -107,26 +243,22 @@ int GameApp::validate()
 
 int GameApp::run()
 {
-    if (!setUp(true))
+    if (!setUp(true) || !openStore())
         return 2;
-    if (!m_options.headless)
-    {
-        std::cerr << "gearhaul: no window in this build yet; running headless\n";
-        m_options.headless = true;
-    }
     if (!m_options.script.empty())
     {
-        m_script = std::make_unique<ScriptRunner>(m_engine, *m_types, ScriptRunner::Hooks{});
+        m_script = std::make_unique<ScriptRunner>(m_engine, *m_types, scriptHooks());
         if (std::string error = m_script->load(m_options.script); !error.empty())
         {
             std::cerr << error << "\n";
             return 2;
         }
     }
-    const std::string boot = m_reader->sceneAt(0);
+    openWindow();
+    startSystems();
     try
     {
-        m_engine.scenes().loadSceneNow(boot);
+        m_engine.scenes().loadSceneNow(m_reader->sceneAt(0));
     }
     catch (const std::exception& e)
     {
@@ -136,24 +268,96 @@ int GameApp::run()
     if (m_options.truck > 0 && m_hooks.chooseTruck)
         m_hooks.chooseTruck(m_engine, m_options.truck);
     runFrames();
+    if (!m_options.screenshot.empty())
+    {
+        std::string error;
+        if (!takeScreenshot(m_options.screenshot, error))
+        {
+            std::cerr << "gearhaul: " << m_options.screenshot << ": " << error << "\n";
+            return m_engine.exitCode() != 0 ? m_engine.exitCode() : 2;
+        }
+    }
     return m_engine.exitCode();
+}
+
+ScriptRunner::Hooks GameApp::scriptHooks()
+{
+    ScriptRunner::Hooks hooks;
+    hooks.tap = [this](SceneObject& o) {
+        m_ui->pressObject(o);
+        m_ui->releaseObject(o);
+    };
+    hooks.press = [this](SceneObject& o) { m_ui->pressObject(o); };
+    hooks.release = [this](SceneObject& o) { m_ui->releaseObject(o); };
+    hooks.readPref = [this](const std::string& key) { return m_engine.service<PreferenceStore>()->rawValue(key); };
+    hooks.screenshot = [this](const std::string& file, std::string& error) {
+        if (!m_window)
+        {
+            error = "no picture to take: the game runs without a GL context";
+            return false;
+        }
+        m_pendingScreenshot = file;
+        return true;
+    };
+    return hooks;
+}
+
+float GameApp::frameSeconds()
+{
+    if (m_options.headless)
+        return Time::kHeadlessFrame;
+    // Real time, paced to the target frame rate (vsync paces too; this covers windows without it).
+    const int fps = m_engine.time().targetFrameRate();
+    double now = clockSeconds();
+    if (fps > 0 && m_lastFrameClock >= 0.0)
+    {
+        const double due = m_lastFrameClock + 1.0 / fps;
+        if (now < due)
+        {
+            std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+            now = clockSeconds();
+        }
+    }
+    const float seconds = m_lastFrameClock < 0.0 ? Time::kHeadlessFrame : static_cast<float>(now - m_lastFrameClock);
+    m_lastFrameClock = now;
+    return seconds;
 }
 
 void GameApp::runFrames()
 {
+    const std::string boot = m_reader->sceneAt(0);
     const std::string next = nextSceneAfterBoot();
     long limit = m_options.frames;
-    if (limit < 0 && !m_script)
+    if (limit < 0 && !m_script && m_options.headless)
         limit = kHeadlessTourFrames;
     for (long frame = 0; !m_engine.quitRequested() && (limit < 0 || frame < limit); ++frame)
     {
-        if (frame == 1 && !next.empty() && m_engine.activeScene().name() == m_reader->sceneAt(0))
+        if (frame == 1 && !next.empty() && m_engine.activeScene().name() == boot)
             m_engine.scenes().loadScene(next);
+        if (m_window)
+        {
+            if (!m_window->pollEvents([this](const SDL_Event& e) { m_input->handleEvent(e); }))
+                m_engine.quit(0);
+            const glm::ivec2 size = m_window->drawableSize();
+            m_renderer->setOutputSize(size);
+            m_ui->setScreenSize(glm::vec2(size));
+            m_input->setWindowSize(glm::vec2(size));
+        }
         if (m_script)
             m_script->beforeFrame();
         if (m_engine.quitRequested())
             break;
-        m_engine.runFrame(Time::kHeadlessFrame);
+        m_engine.runFrame(frameSeconds());
+        const bool last = limit >= 0 && frame + 1 >= limit;
+        if (m_window && !m_pendingScreenshot.empty())
+        {
+            std::string error;
+            if (!takeScreenshot(m_pendingScreenshot, error))
+                m_engine.log().error(m_pendingScreenshot + ": " + error);
+            m_pendingScreenshot.clear();
+        }
+        if (m_window && !(last && !m_options.screenshot.empty()))
+            m_window->swap();
     }
     if (m_script && !m_script->finished() && !m_engine.quitRequested())
     {

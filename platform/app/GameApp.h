@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/ScriptRunner.h"
 #include "platform/core/Engine.h"
 
 #include <functional>
@@ -11,10 +12,16 @@ namespace gh
 {
 
 class AssetRegistry;
+class AudioMixer;
+class InputSystem;
+class PhysicsSystem;
+class Renderer;
 class SceneFileReader;
-class ScriptRunner;
+class SceneObject;
 class TypeRegistry;
+class UiSystem;
 class Validator;
+class Window;
 
 /// What the game itself adds to the engine (the executable fills it; the engine layer never sees game
 /// headers).
@@ -46,8 +53,16 @@ public:
 
 private:
     [[nodiscard]] bool setUp(bool withDataDir);
+    [[nodiscard]] bool openStore();
+    /// Opens the window (or, headless with a screenshot asked for, an offscreen GL context).
+    void openWindow();
+    void startSystems();
     [[nodiscard]] std::string nextSceneAfterBoot() const;
+    [[nodiscard]] SceneObject* pickSceneObject(glm::vec2 screenPixel);
+    [[nodiscard]] bool takeScreenshot(const std::string& path, std::string& error);
+    [[nodiscard]] ScriptRunner::Hooks scriptHooks();
     void runFrames();
+    [[nodiscard]] float frameSeconds();
 
     Options m_options;
     GameHooks m_hooks;
@@ -55,7 +70,15 @@ private:
     std::shared_ptr<TypeRegistry> m_types;
     std::shared_ptr<AssetRegistry> m_assets;
     std::shared_ptr<SceneFileReader> m_reader;
+    std::unique_ptr<Window> m_window;
+    std::unique_ptr<PhysicsSystem> m_physics;
+    std::shared_ptr<InputSystem> m_input;
+    std::shared_ptr<UiSystem> m_ui;
+    std::shared_ptr<AudioMixer> m_audio;
+    std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<ScriptRunner> m_script;
+    std::string m_pendingScreenshot;
+    double m_lastFrameClock = -1.0;
 };
 
 /// The asset folder: --assets, else $GEARHAUL_ASSETS, else the folder the game was built from.

@@ -162,6 +162,14 @@ std::string ScriptRunner::loadText(const std::string& text, const std::string& f
     return "";
 }
 
+bool ScriptRunner::uses(const std::string& verb) const
+{
+    for (const Command& c : m_commands)
+        if (c.words.front() == verb)
+            return true;
+    return false;
+}
+
 void ScriptRunner::beforeFrame()
 {
     while (!m_finished)

@@ -39,6 +39,8 @@ public:
     /// Parses script text (tests); `file` names it in messages.
     [[nodiscard]] std::string loadText(const std::string& text, const std::string& file);
 
+    /// True when some line of the script is the command `verb` ("screenshot" …).
+    [[nodiscard]] bool uses(const std::string& verb) const;
     /// Runs the commands due before the next frame. Quits the engine when the script ends or fails.
     void beforeFrame();
     [[nodiscard]] bool finished() const { return m_finished; }

@@ -32,6 +32,7 @@ glm::vec3 toWorld(const glm::vec3& heading, const glm::vec3& local)
 void CameraRig::describe(TypeBuilder<CameraRig>& t)
 {
     t.field("target", &CameraRig::target)
+        .field("camera", &CameraRig::camera)
         .field("offset", &CameraRig::offset)
         .field("look", &CameraRig::look)
         .field("followSpeed", &CameraRig::followSpeed)
@@ -91,9 +92,10 @@ void CameraRig::place(float dt, bool snap)
 
     const glm::vec3 lookPoint = base + toWorld(m_heading, look);
     const glm::vec3 eye = avoidObstacles(*truck, base + glm::vec3(0.0f, 1.5f, 0.0f), m_position);
-    transform().setPosition(eye);
+    Transform& moved = camera ? camera->transform() : transform();
+    moved.setPosition(eye);
     if (glm::length(lookPoint - eye) > 1e-3f)
-        transform().lookAt(lookPoint, std::abs(glm::normalize(lookPoint - eye).y) > 0.99f ? m_heading : glm::vec3(0, 1, 0));
+        moved.lookAt(lookPoint, std::abs(glm::normalize(lookPoint - eye).y) > 0.99f ? m_heading : glm::vec3(0, 1, 0));
 }
 
 glm::vec3 CameraRig::avoidObstacles(SceneObject& truck, const glm::vec3& from, const glm::vec3& to) const

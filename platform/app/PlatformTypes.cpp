@@ -1,0 +1,26 @@
+#include "platform/app/PlatformTypes.h"
+
+#include "platform/audio/AudioTypes.h"
+#include "platform/input/InputTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
+#include "platform/vehicles/VehiclesTypes.h"
+
+namespace gh
+{
+
+void registerPlatformTypes(TypeRegistry& types, AssetRegistry& assets, SceneFileReader& reader)
+{
+    registerPhysicsTypes(types);
+    registerRenderTypes(types);
+    registerRenderAssets(assets);
+    registerRenderSections(reader);
+    registerUiTypes(types);
+    registerInputTypes(types);
+    registerAudioTypes(types);
+    registerAudioAssets(assets);
+    registerVehiclesTypes(types);
+}
+
+} // namespace gh

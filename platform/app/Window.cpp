@@ -1,0 +1,186 @@
+#include "platform/app/Window.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
+
+namespace gh
+{
+
+namespace
+{
+std::string sdlError(const char* what)
+{
+    return std::string(what) + ": " + SDL_GetError();
+}
+} // namespace
+
+Window::~Window()
+{
+    close();
+}
+
+bool Window::displayAvailable()
+{
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && std::string(driver) == "offscreen")
+        return true;
+    const bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (wasInit)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+bool Window::open(const WindowOptions& options, std::string& error)
+{
+    close();
+    m_options = options;
+    if (options.offscreen)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        error = sdlError("cannot start video");
+        return false;
+    }
+    m_ownsVideo = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
+    if (!m_window)
+    {
+        error = sdlError("cannot open a window");
+        close();
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context)
+    {
+        error = sdlError("cannot make an OpenGL 3.3 core context");
+        close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
+    if (options.vsync && !options.offscreen)
+        SDL_GL_SetSwapInterval(1);
+    else
+        SDL_GL_SetSwapInterval(0);
+    m_fullscreen = options.fullscreen;
+    m_quit = false;
+    return true;
+}
+
+void Window::close()
+{
+    if (m_context)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+    m_context = nullptr;
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+    if (m_ownsVideo)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    m_ownsVideo = false;
+}
+
+bool Window::pollEvents(const std::function<void(const SDL_Event&)>& onEvent)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+    {
+        if (event.type == SDL_QUIT)
+            m_quit = true;
+        else if (event.type == SDL_KEYDOWN && !event.key.repeat && m_options.fullscreenKey != 0 &&
+                 event.key.keysym.sym == m_options.fullscreenKey)
+            setFullscreen(!m_fullscreen);
+        if (onEvent)
+            onEvent(event);
+    }
+    return !m_quit;
+}
+
+glm::ivec2 Window::drawableSize() const
+{
+    glm::ivec2 size{0};
+    if (m_window)
+        SDL_GL_GetDrawableSize(m_window, &size.x, &size.y);
+    return size;
+}
+
+void Window::setFullscreen(bool fullscreen)
+{
+    if (!m_window || fullscreen == m_fullscreen)
+        return;
+    if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        m_fullscreen = fullscreen;
+}
+
+void Window::swap()
+{
+    if (m_window)
+        SDL_GL_SwapWindow(m_window);
+}
+
+std::vector<std::uint8_t> Window::readPixels(glm::ivec2& size) const
+{
+    size = drawableSize();
+    std::vector<std::uint8_t> rows(static_cast<size_t>(size.x) * size.y * 4);
+    if (!m_context || rows.empty())
+        return rows;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> bottomUp(rows.size());
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    const size_t stride = static_cast<size_t>(size.x) * 4;
+    for (int y = 0; y < size.y; ++y)
+        std::copy_n(bottomUp.data() + (size.y - 1 - y) * stride, stride, rows.data() + y * stride);
+    // The back buffer's alpha is whatever blending left there; a screenshot is opaque.
+    for (size_t i = 3; i < rows.size(); i += 4)
+        rows[i] = 255;
+    return rows;
+}
+
+bool Window::saveScreenshot(const std::string& path, std::string& error) const
+{
+    if (!m_context)
+    {
+        error = "screenshot '" + path + "': no window is open";
+        return false;
+    }
+    glm::ivec2 size;
+    const std::vector<std::uint8_t> pixels = readPixels(size);
+    return writePng(path, size.x, size.y, pixels, error);
+}
+
+bool Window::writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+                      std::string& error)
+{
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4)
+    {
+        error = "screenshot '" + path + "': no pixels to write";
+        return false;
+    }
+    if (stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) == 0)
+    {
+        error = "screenshot '" + path + "': cannot write the file";
+        return false;
+    }
+    return true;
+}
+
+} // namespace gh
