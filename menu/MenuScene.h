@@ -1,18 +1,117 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/reflect/TypeBuilder.h"
 
 #include <array>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
 
-/// The menu controller. Its process-wide statics carry the player's choices into the levels: the truck
-/// flags (exactly one set once the menu has started), the choose-button flag and the slalom course.
+namespace gh
+{
+class AsyncLoad;
+class CanvasGroup;
+class ColorPicker;
+class Label;
+class Material;
+class RectTransform;
+class Slider;
+class Texture;
+} // namespace gh
+
+/// The menu controller: start-up and per-frame refresh, the truck showroom, the rims, navigation between
+/// the screens and panels, the settings, the launches of every level (at once or behind the loading
+/// screen) and the links out of the game. Its statics carry the player's choices into the levels.
 class MenuScene : public gh::Component
 {
 public:
     static constexpr int kTrucks = 17;
 
     static void describe(gh::TypeBuilder<MenuScene>& t);
+    void start() override;
+    void update() override;
+
+    // The showroom.
+    void IncreaseTruckNum();
+    void DecreaseTruckNum();
+    void SelectedTruck();
+    // The rims.
+    void GetJanta1();
+    void getJanta2();
+    void getJanta3();
+    void getJanta4();
+    void getJanta5();
+    void getJanta6();
+    // Navigation and panels.
+    void NavigateTo(int menuIndex);
+    void SetCameraTo(int menuIndex);
+    void OnShopClick();
+    void OnBackClick();
+    void OpenControlPanel();
+    void OpenGameModePanel();
+    void CloseGameModePanel();
+    void OpenSlalomsPanel();
+    void CloseSlalomsPanel();
+    void OpenRacesPanel();
+    void CloseRacesPanel();
+    void OpenRewardMenu();
+    void CloseRewardMenu();
+    void ExitTheGame();
+    // Settings.
+    void ToggleSettingsMenu();
+    void ToggleSettingsButtonLow();
+    void ToggleSettingsButtonHigh();
+    void ToggleSettingsButtonUltra();
+    void ToggleSettingsControllerButtons();
+    void ToggleSettingsControllerVolan();
+    void ToggleFirstSettingsControllerButtons();
+    void ToggleFirstSettingsControllerVolan();
+    // Launches.
+    void SelectOpenWorldLevel();
+    void ToShortSlalom();
+    void ToMediumSlalom();
+    void ToLongSlalom();
+    void ToRaceAndSave();
+    void ToRace2AndSave();
+    void ToRace3AndSave();
+    void ToRace4AndSave();
+    void ToRace5AndSave();
+    void ToRace6AndSave();
+    void ToRace7AndSave();
+    void ToRace8AndSave();
+    void ToPractice1AndSave();
+    void ToPractice2AndSave();
+    void ToogleRaceMenu();
+    void TooglePracticeMenu();
+    // Links.
+    void RateGame();
+    void MoreGames();
+    void Facebook();
+    void Instagram();
+    void Youtube();
+
+    gh::Handle<gh::Label> goldText;
+    gh::Handle<gh::Label> goldTextMainMenu;
+    gh::Handle<gh::RectTransform> menuContainer;
+    gh::Handle<gh::SceneObject> gameModePanel, controlPanel, slalomsPanel, racesPanel, practicePanel;
+    gh::Handle<gh::SceneObject> settingsPannel;
+    gh::Handle<gh::SceneObject> rewardMenu;
+    gh::Handle<gh::SceneObject> lowSettingsButton, highSettingsButton, ultraSettingsButton;
+    gh::Handle<gh::SceneObject> volanText, leftRightText, volanHighlight, leftRightHighlight;
+    gh::Handle<gh::SceneObject> race2LockedButton, race3LockedButton, race4LockedButton;
+    gh::Handle<gh::SceneObject> truck1ImageOpenWorld, truck2ImageOpenWorld, truck3ImageOpenWorld,
+        truck4ImageOpenWorld, truck5ImageOpenWolrd, truck6ImageOpenWorld, truck7ImageOpenWorld, truck8ImageOpenWorld,
+        truck9ImageOpenWorld, truck10ImageOpenWorld, truck11ImageOpenWorld, truck12ImageOpenWorld,
+        truck13ImageOpenWorld, truck14ImageOpenWorld, truck15ImageOpenWorld, truck16ImageOpenWorld,
+        truck17ImageOpenWorld;
+    std::shared_ptr<gh::Material> materialJanta1;
+    std::shared_ptr<gh::Texture> texturaJanta1, texturaJanta2, texturaJanta3, texturaJanta4, texturaJanta5,
+        texturaJanta6;
+    gh::Handle<gh::ColorPicker> fcpJante;
+    gh::Handle<gh::SceneObject> loadingScreenObj;
+    gh::Handle<gh::Slider> slider;
 
     static inline bool truck1 = false;
     static inline bool truck2 = false;
@@ -42,4 +141,39 @@ public:
     static void setTruckFlag(int number);
     /// The number (1 … 17) of the first set truck flag, or 0 when none is set.
     [[nodiscard]] static int firstSetTruck();
+
+    /// One resumable loading screen: begins the asynchronous load of a build index, moves the bar with
+    /// its progress, and lets the new scene in once it waits at exactly 0.9.
+    class LoadingScreen;
+
+private:
+    [[nodiscard]] std::array<gh::Handle<gh::SceneObject>*, kTrucks> showroom();
+    void UpdateGoldText();
+    /// Shows truck n + 1 (n from 0 to 16) and sets only its flag; any other n does nothing.
+    void showTruck(int n);
+    void setRimTexture(const std::shared_ptr<gh::Texture>& texture);
+    void setLockOverlays(int unlocked);
+    void setQualityMarkers(int quality);
+    void storeControl(int controller, bool firstChoice);
+    /// The common steps of a launch at once: time running, save, load by name.
+    void launchAtOnce(const std::string& sceneName);
+    /// A launch behind the loading screen: time running, save, then the loading screen's step function.
+    void launchLoading(std::unique_ptr<gh::StepFunction> step);
+    [[nodiscard]] bool loadInProgress() const;
+    void save();
+    void openLink(const char* name);
+
+    std::unique_ptr<gh::StepFunction> LoadingScreenOpenWorldLevel();
+    std::unique_ptr<gh::StepFunction> LoadingScreenRace1();
+    std::unique_ptr<gh::StepFunction> LoadingScreenRace2();
+    std::unique_ptr<gh::StepFunction> LoadingScreenRace3();
+    std::unique_ptr<gh::StepFunction> LoadingScreenRace4();
+
+    gh::Handle<gh::CanvasGroup> fadeGroup;
+    float fadeInSpeed = 0.33f;
+    glm::vec3 desiredMenuPosition{0.0f};
+    int truckNum = 0;
+    std::shared_ptr<gh::AsyncLoad> async;
+    int raceNum = 0;
+    int ControlNum = 0;
 };

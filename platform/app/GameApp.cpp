@@ -18,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/ui/FingerActions.h"
 #include "platform/ui/UiSystem.h"
 
 #include <SDL.h>
@@ -167,16 +168,6 @@ void GameApp::startSystems()
     m_engine.setService(m_ui);
     m_engine.addSystem(*m_ui);
 
-    m_audio = std::make_shared<AudioMixer>();
-    if (!m_options.headless)
-    {
-        std::string error;
-        if (!m_audio->openDevice(error))
-            m_engine.log().info("no sound device (" + error + "); playing silently");
-    }
-    m_engine.setService(m_audio);
-    m_engine.addSystem(*m_audio);
-
     m_renderer = std::make_unique<Renderer>(m_window != nullptr);
     std::string error;
     if (!m_renderer->initialize(error))
@@ -185,6 +176,17 @@ void GameApp::startSystems()
         m_renderer = std::make_unique<Renderer>(false);
     }
     m_renderer->install(m_engine);
+
+    m_audio = std::make_shared<AudioMixer>();
+    if (!m_options.headless)
+    {
+        m_input->openGamepads();
+        std::string why;
+        if (!m_audio->openDevice(why))
+            m_engine.log().info("no sound device (" + why + "); playing silently");
+    }
+    m_engine.setService(m_audio);
+    m_engine.addSystem(*m_audio);
 
     auto links = std::make_shared<LinkOpener>(m_engine.log(), !m_options.headless);
     if (std::string why; !links->loadSettings(m_assets->path(kLinkSettings), why))
@@ -283,12 +285,9 @@ int GameApp::run()
 ScriptRunner::Hooks GameApp::scriptHooks()
 {
     ScriptRunner::Hooks hooks;
-    hooks.tap = [this](SceneObject& o) {
-        m_ui->pressObject(o);
-        m_ui->releaseObject(o);
-    };
-    hooks.press = [this](SceneObject& o) { m_ui->pressObject(o); };
-    hooks.release = [this](SceneObject& o) { m_ui->releaseObject(o); };
+    hooks.tap = [](SceneObject& o) { (void)gh::tap(o); };
+    hooks.press = [](SceneObject& o) { (void)gh::press(o); };
+    hooks.release = [](SceneObject& o) { (void)gh::release(o); };
     hooks.readPref = [this](const std::string& key) { return m_engine.service<PreferenceStore>()->rawValue(key); };
     hooks.screenshot = [this](const std::string& file, std::string& error) {
         if (!m_window)

@@ -16,8 +16,8 @@ namespace gh
 struct WindowOptions
 {
     std::string title = "Gearhaul";
-    int width = 1280;  ///< window pixels
-    int height = 720;  ///< window pixels
+    int width = 1280; ///< window pixels
+    int height = 720; ///< window pixels
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
