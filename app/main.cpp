@@ -6,8 +6,10 @@
 #include "menu/MenuTypes.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/GameApp.h"
+#include "platform/app/PrefsCommand.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "progress/ProgressTypes.h"
+#include "progress/SaveCommand.h"
 #include "progress/SaveState.h"
 
 #include <iostream>
@@ -60,8 +62,13 @@ int main(int argc, char** argv)
     if (!options.command.empty())
     {
         const std::string& command = options.command.front();
+        const std::string dataDir = options.dataDir.empty() ? gh::defaultDataDirectory() : options.dataDir;
         if (command == "validate" && options.command.size() == 1)
             return app.validate();
+        if (command == "prefs")
+            return gh::runPrefsCommand({options.command.begin() + 1, options.command.end()}, dataDir);
+        if (command == "save" && options.command.size() == 2 && options.command[1] == "show")
+            return runSaveShow(dataDir, gh::assetDirectory(options));
         std::cerr << "gearhaul: unknown command '" << command << "' (see --help)\n";
         return 2;
     }

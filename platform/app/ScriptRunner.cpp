@@ -357,6 +357,13 @@ ScriptRunner::Outcome ScriptRunner::run(const Command& c)
             return Outcome::Done;
         }
         SceneObject& o = object(objectName);
+        if (member == "enabled")
+        {
+            if (!v.is_boolean())
+                error("'enabled' takes true or false");
+            component(o, t).setEnabled(v.get<bool>());
+            return Outcome::Done;
+        }
         const FieldInfo* f = t.field(member);
         if (!f)
             error(t.name + " has no field '" + member + "'");
@@ -500,10 +507,13 @@ std::optional<ScriptRunner::Check> ScriptRunner::evaluate(const Command& c, size
             error(t.name + " has no static '" + member + "'");
         return compare(s->get(), value(c, 2));
     }
+    Component& target = component(object(objectName), t);
+    if (member == "enabled")
+        return compare(target.enabled(), value(c, 2));
     const FieldInfo* f = t.field(member);
     if (!f)
         error(t.name + " has no field '" + member + "'");
-    return compare(f->write(component(object(objectName), t)), value(c, 2));
+    return compare(f->write(target), value(c, 2));
 }
 
 } // namespace gh

@@ -19,7 +19,8 @@ struct TypeInfo;
 /// with spaces is written in double quotes). Commands run between frames; `wait` and a pending
 /// `expect … within` let frames pass. A failed expectation quits with status 1 and
 /// "FILE:LINE: expected VALUE, got ACTUAL (COMMAND)"; a bad command, object, type, field or operation
-/// quits with status 2 and the same prefix. The end of the script quits with status 0.
+/// quits with status 2 and the same prefix. The end of the script quits with status 0. Besides its
+/// fields, every component has the field `enabled` for `set` and `expect`, as in scene files.
 class ScriptRunner
 {
 public:

@@ -23,15 +23,18 @@ Window::~Window()
 
 bool Window::displayAvailable()
 {
-    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && std::string(driver) == "offscreen")
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    if (requested && std::string(requested) == "offscreen")
         return true;
-    const bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (wasInit)
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
+    // With no display SDL falls back to its offscreen or dummy driver, which shows nothing.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const bool visible = driver != "offscreen" && driver != "dummy";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    return visible;
 }
 
 bool Window::open(const WindowOptions& options, std::string& error)
