@@ -46,7 +46,8 @@ bool LinkOpener::isWebAddress(const std::string& address, bool httpsOnly)
     if (colon != std::string::npos)
     {
         const std::string port = authority.substr(colon + 1);
-        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
+        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(port) > 65535)
             return false;
     }
     return true;

@@ -1,4 +1,4 @@
-#include "LevelFixture.h"
+#include "tests/support/GameFixture.h"
 #include "gameplay/ScoringSystem.h"
 #include "gameplay/TotalScoreOpenWorld.h"
 #include "levels/GameScene.h"
@@ -12,7 +12,9 @@
 namespace
 {
 
-TEST_F(LevelFixture, QualityTablePerManager)
+using LevelTest = GameFixture;
+
+TEST_F(LevelTest, QualityTablePerManager)
 {
     struct Row
     {
@@ -61,7 +63,7 @@ TEST_F(LevelFixture, QualityTablePerManager)
     }
 }
 
-TEST_F(LevelFixture, ControlSchemeShowsOneSteeringControl)
+TEST_F(LevelTest, ControlSchemeShowsOneSteeringControl)
 {
     struct Row
     {
@@ -86,7 +88,7 @@ TEST_F(LevelFixture, ControlSchemeShowsOneSteeringControl)
     }
 }
 
-TEST_F(LevelFixture, RaceActivatesOnlyTheChosenTruckOthersOnlyActivate)
+TEST_F(LevelTest, RaceActivatesOnlyTheChosenTruckOthersOnlyActivate)
 {
     MenuScene::setTruckFlag(5);
     auto& race = engine.activeScene().createObject("race").addComponent<RaceManager>();
@@ -110,7 +112,7 @@ TEST_F(LevelFixture, RaceActivatesOnlyTheChosenTruckOthersOnlyActivate)
         EXPECT_TRUE(truck->activeSelf()) << "no flag set: no truck touched";
 }
 
-TEST_F(LevelFixture, PausingTwiceLeavesTimeRunningAndLeavingUnpauses)
+TEST_F(LevelTest, PausingTwiceLeavesTimeRunningAndLeavingUnpauses)
 {
     auto& open = engine.activeScene().createObject("open").addComponent<OpenWorldManager>();
     open.pauseMenu = make("pause");
@@ -137,7 +139,7 @@ TEST_F(LevelFixture, PausingTwiceLeavesTimeRunningAndLeavingUnpauses)
     EXPECT_EQ(engine.activeScene().name(), "Level") << "reloaded by its own name";
 }
 
-TEST_F(LevelFixture, SlalomRestartDoesNotSaveButExitDoes)
+TEST_F(LevelTest, SlalomRestartDoesNotSaveButExitDoes)
 {
     auto& slalom = engine.activeScene().createObject("slalom").addComponent<SlalomManager>();
     slalom.totalScoreText = label("total");
@@ -166,7 +168,7 @@ TEST_F(LevelFixture, SlalomRestartDoesNotSaveButExitDoes)
     EXPECT_EQ(engine.activeScene().name(), "Menu");
 }
 
-TEST_F(LevelFixture, CountdownLightsBarriersAndMusicOnTimeHeldByPause)
+TEST_F(LevelTest, CountdownLightsBarriersAndMusicOnTimeHeldByPause)
 {
     auto& race = engine.activeScene().createObject("race").addComponent<RaceManager>();
     race.rosu1 = make("red1");
@@ -213,7 +215,7 @@ TEST_F(LevelFixture, CountdownLightsBarriersAndMusicOnTimeHeldByPause)
     }
 }
 
-TEST_F(LevelFixture, GoingOnOpensTheNextRaceAndPaysTheReward)
+TEST_F(LevelTest, GoingOnOpensTheNextRaceAndPaysTheReward)
 {
     struct Row
     {
@@ -252,7 +254,7 @@ TEST_F(LevelFixture, GoingOnOpensTheNextRaceAndPaysTheReward)
     EXPECT_EQ(engine.activeScene().name(), "Race3");
 }
 
-TEST_F(LevelFixture, MusicButtonsSwapAndTheFadeRunsForTwoSeconds)
+TEST_F(LevelTest, MusicButtonsSwapAndTheFadeRunsForTwoSeconds)
 {
     auto& race = engine.activeScene().createObject("race").addComponent<RaceManager>();
     race.raceMusic = make("music");

@@ -12,32 +12,70 @@
 #include "progress/SaveManager.h"
 #include "progress/SaveState.h"
 
+#include <condition_variable>
+#include <cmath>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-// Builds an empty scene of any name, so that loads by name can be followed.
+// Builds an empty scene of any name, so that loads by name can be followed. The build list is the game's
+// own; a gated source holds each asynchronous build at its steps until the test opens the gate.
 class EmptyScenes : public gh::SceneSource
 {
 public:
-    std::string sceneAt(int) const override { return ""; }
-    int indexOf(const std::string&) const override { return -1; }
-    std::unique_ptr<gh::Scene> build(gh::Engine& engine, const std::string& name,
-                                     const std::function<void(float)>&) override
+    std::vector<std::string> list{"Boot",  "Menu",  "OpenWorld", "Slalom", "Race1", "Race2",
+                                  "Race3", "Race4", "Race5",     "Race6",  "Race7", "Race8"};
+    bool gated = false;
+
+    std::string sceneAt(int i) const override
     {
-        return std::make_unique<gh::Scene>(engine, name);
+        return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : "";
     }
+    int indexOf(const std::string& name) const override
+    {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] == name)
+                return static_cast<int>(i);
+        return -1;
+    }
+    std::unique_ptr<gh::Scene> build(gh::Engine& engine, const std::string& name,
+                                     const std::function<void(float)>& progress) override
+    {
+        for (int step = 1; gated && step <= 4; ++step)
+        {
+            std::unique_lock lock(m_mutex);
+            m_cv.wait(lock, [this] { return m_tickets > 0; });
+            --m_tickets;
+            progress(step / 4.0f);
+        }
+        return std::make_unique<gh::Scene>(engine, name, indexOf(name));
+    }
+    /// Lets a gated build take one more step.
+    void open()
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_tickets;
+        m_cv.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    int m_tickets = 0;
 };
 
 // A level's surroundings built in the test: a preference store in a scratch folder, a save store, a main
 // camera, and helpers to make plain objects and labels. Statics start from their process values.
-struct LevelFixture : ::testing::Test
+struct GameFixture : ::testing::Test
 {
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("gh_level_" + std::to_string(::getpid()) + "_" +
+                                ("gh_game_" + std::to_string(::getpid()) + "_" +
                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     gh::Engine engine;
     std::shared_ptr<gh::PreferenceStore> prefs;
+    std::shared_ptr<EmptyScenes> scenes = std::make_shared<EmptyScenes>();
     gh::Camera* camera = nullptr;
 
     void SetUp() override
@@ -50,7 +88,7 @@ struct LevelFixture : ::testing::Test
         ASSERT_TRUE(prefs) << error;
         engine.setService(prefs);
         engine.setService(std::make_shared<gh::QualitySettings>());
-        engine.scenes().setSource(std::make_shared<EmptyScenes>());
+        engine.scenes().setSource(scenes);
         engine.scenes().loadSceneNow("Level");
         Helper::setKeyPhrase("580217#?kpx");
         engine.activeScene().createObject("SaveManager").addComponent<SaveManager>();
@@ -64,6 +102,8 @@ struct LevelFixture : ::testing::Test
     }
     void TearDown() override
     {
+        for (int i = 0; i < 8; ++i)
+            scenes->open(); // a gated build still waiting ends
         engine.scenes().unloadAll();
         prefs.reset();
         std::filesystem::remove_all(dir);
@@ -86,6 +126,22 @@ struct LevelFixture : ::testing::Test
     {
         for (int i = 0; i < n; ++i)
             engine.runFrame(seconds);
+    }
+    /// Runs frames of 1/60 s until `seconds` of frame time have passed.
+    void play(float seconds)
+    {
+        const int n = static_cast<int>(std::lround(seconds * 60.0f));
+        frames(n);
+    }
+    /// Runs frames (letting a loader thread work between them) until `name` is the active scene.
+    bool frameUntilScene(const std::string& name, int maxFrames = 300)
+    {
+        for (int i = 0; i < maxFrames && engine.activeScene().name() != name; ++i)
+        {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return engine.activeScene().name() == name;
     }
     // Seventeen truck objects, all inactive, wired into a manager's truck fields.
     template <typename Manager> std::vector<gh::SceneObject*> trucksFor(Manager& manager, bool active = false)
