@@ -1,16 +1,9 @@
 // gearhaul: the game's executable. It joins the engine layer with the game's own components.
-#include "driving/DrivingTypes.h"
-#include "gameplay/GameplayTypes.h"
-#include "levels/LevelsTypes.h"
-#include "menu/MenuScene.h"
-#include "menu/MenuTypes.h"
+#include "app/GameSetup.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/GameApp.h"
 #include "platform/app/PrefsCommand.h"
-#include "platform/reflect/TypeRegistry.h"
-#include "progress/ProgressTypes.h"
 #include "progress/SaveCommand.h"
-#include "progress/SaveState.h"
 
 #include <iostream>
 #include <string>
@@ -19,25 +12,7 @@
 namespace
 {
 constexpr const char* kVersion = "0.1.0";
-
-gh::GameHooks gameHooks()
-{
-    gh::GameHooks hooks;
-    hooks.registerTypes = [](gh::TypeRegistry& types) {
-        registerProgressTypes(types);
-        registerDrivingTypes(types);
-        registerMenuTypes(types);
-        registerGameplayTypes(types);
-        registerLevelsTypes(types);
-    };
-    // As the showroom does when it shows truck N: its number, and exactly its flag.
-    hooks.chooseTruck = [](gh::Engine&, int truck) {
-        SaveState::truckNum = truck - 1;
-        MenuScene::setTruckFlag(truck);
-    };
-    return hooks;
 }
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -243,17 +243,17 @@ int GameApp::validate()
     return validator.run(m_engine, *m_reader);
 }
 
-int GameApp::run()
+bool GameApp::start()
 {
     if (!setUp(true) || !openStore())
-        return 2;
+        return false;
     if (!m_options.script.empty())
     {
         m_script = std::make_unique<ScriptRunner>(m_engine, *m_types, scriptHooks());
         if (std::string error = m_script->load(m_options.script); !error.empty())
         {
             std::cerr << error << "\n";
-            return 2;
+            return false;
         }
     }
     openWindow();
@@ -265,10 +265,17 @@ int GameApp::run()
     catch (const std::exception& e)
     {
         std::cerr << "gearhaul: " << e.what() << "\n";
-        return 2;
+        return false;
     }
     if (m_options.truck > 0 && m_hooks.chooseTruck)
         m_hooks.chooseTruck(m_engine, m_options.truck);
+    return true;
+}
+
+int GameApp::run()
+{
+    if (!start())
+        return 2;
     runFrames();
     if (!m_options.screenshot.empty())
     {

@@ -46,6 +46,9 @@ public:
 
     /// Plays; returns the exit status (0, 1 for a failed script expectation, 2 for bad data or usage).
     [[nodiscard]] int run();
+    /// Sets everything up and loads the boot scene, without running frames (benchmarks and tools drive
+    /// the engine themselves). False when the game cannot start (the reason is on stderr).
+    [[nodiscard]] bool start();
     /// `gearhaul validate`.
     [[nodiscard]] int validate();
 

@@ -28,7 +28,15 @@ int Validator::run(Engine& engine, SceneFileReader& reader) const
     }
     for (const auto& check : m_checks)
     {
-        const std::string problem = check(engine, reader);
+        std::string problem;
+        try
+        {
+            problem = check(engine, reader);
+        }
+        catch (const std::exception& e)
+        {
+            problem = e.what();
+        }
         if (!problem.empty())
         {
             std::cerr << "validate: " << problem << "\n";

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "platform/app/GameApp.h"
+
+/// What the game adds to the engine: its component types, its checks of the build list and the way a
+/// truck is chosen from the command line.
+[[nodiscard]] gh::GameHooks gameHooks();
