@@ -36,6 +36,7 @@ std::string usageText()
            "Options:\n"
            "  --headless          no window and no sound, same game\n"
            "  --fullscreen        start in full screen (F11 toggles it)\n"
+           "  --demo              the autopilot tours the game modes\n"
            "  --data-dir DIR      where the preference store and the log live\n"
            "                      (default: $XDG_DATA_HOME/gearhaul or ~/.local/share/gearhaul)\n"
            "  --assets DIR        the game's asset folder\n"

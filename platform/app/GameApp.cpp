@@ -40,6 +40,7 @@ namespace
 // Headless runs without a frame limit or a script stop after this long a tour (one minute of play).
 constexpr long kHeadlessTourFrames = 60 * 60;
 constexpr const char* kLinkSettings = "settings/links.json";
+constexpr const char* kDemoScript = "scripts/demo.script";
 
 double clockSeconds()
 {
@@ -130,11 +131,6 @@ void GameApp::openWindow()
 {
     const bool wantWindow = !m_options.headless;
     const bool wantPicture = wantWindow || !m_options.screenshot.empty() || (m_script && m_script->uses("screenshot"));
-    if (wantWindow && !Window::displayAvailable())
-    {
-        std::cerr << "gearhaul: no display found; running headless\n";
-        m_options.headless = true;
-    }
     if (!wantPicture)
         return;
     WindowOptions options;
@@ -247,6 +243,15 @@ bool GameApp::start()
 {
     if (!setUp(true) || !openStore())
         return false;
+    // Without a display the game says so and plays its demo headless.
+    if (!m_options.headless && !Window::displayAvailable())
+    {
+        std::cerr << "gearhaul: no display found; running the demo headless\n";
+        m_options.headless = true;
+        m_options.demo = m_options.script.empty();
+    }
+    if (m_options.demo && m_options.script.empty())
+        m_options.script = m_assets->path(kDemoScript);
     if (!m_options.script.empty())
     {
         m_script = std::make_unique<ScriptRunner>(m_engine, *m_types, scriptHooks());
@@ -353,6 +358,8 @@ void GameApp::runFrames()
             m_script->beforeFrame();
         if (m_engine.quitRequested())
             break;
+        if (m_options.headless)
+            m_engine.scenes().waitForAsyncLoad();
         m_engine.runFrame(frameSeconds());
         const bool last = limit >= 0 && frame + 1 >= limit;
         if (m_window && !m_pendingScreenshot.empty())

@@ -54,6 +54,12 @@ void AsyncLoad::startBuilding(std::function<std::unique_ptr<Scene>(const std::fu
     });
 }
 
+void AsyncLoad::waitUntilBuilt()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
 std::unique_ptr<Scene> AsyncLoad::takeScene()
 {
     if (m_thread.joinable())

@@ -36,6 +36,8 @@ public:
     /// The built scene once ready (empty before; also empty after it was taken or when building failed).
     [[nodiscard]] bool ready() const { return m_ready.load(); }
     [[nodiscard]] std::unique_ptr<Scene> takeScene();
+    /// Blocks until the loader thread has built the scene (or failed).
+    void waitUntilBuilt();
     [[nodiscard]] const std::string& error() const { return m_error; }
     void markDone() { m_done = true; }
 

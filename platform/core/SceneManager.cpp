@@ -86,6 +86,12 @@ void SceneManager::swapIn(std::unique_ptr<Scene> scene)
         s->sceneActivated(m_engine, *m_active);
 }
 
+void SceneManager::waitForAsyncLoad()
+{
+    if (m_async)
+        m_async->waitUntilBuilt();
+}
+
 void SceneManager::endOfFrame()
 {
     m_persistent->flushDestroyed();

@@ -37,6 +37,9 @@ public:
     void activate(std::unique_ptr<Scene> scene);
     /// True while an asynchronous load is running or waiting.
     [[nodiscard]] bool asyncLoadInProgress() const { return static_cast<bool>(m_async); }
+    /// Blocks until a running asynchronous load has built its scene. Headless runs call it before each
+    /// frame, so that a run takes the same frames whatever the loader thread's speed.
+    void waitForAsyncLoad();
 
     /// End of frame: destructions, then the requested load or a finished asynchronous one.
     void endOfFrame();

@@ -24,12 +24,12 @@ public:
 
     static void describe(TypeBuilder<ParticleEmitter>& t);
 
-    float lifetime = 1.6f;                  ///< seconds a particle lives
-    float startSize = 0.5f;                 ///< metres
-    float endSize = 2.2f;                   ///< metres at the end of its life
-    glm::vec3 drift{0.0f, 0.6f, 0.0f};      ///< velocity given to each particle, m/s, world
+    float lifetime = 1.6f;                       ///< seconds a particle lives
+    float startSize = 0.5f;                      ///< metres
+    float endSize = 2.2f;                        ///< metres at the end of its life
+    glm::vec3 drift{0.0f, 0.6f, 0.0f};           ///< velocity given to each particle, m/s, world
     glm::vec4 color{0.85f, 0.85f, 0.85f, 0.55f}; ///< colour and starting opacity
-    int maxParticles = 256;                 ///< oldest particles are dropped beyond this
+    int maxParticles = 256;                      ///< oldest particles are dropped beyond this
 
     /// Emits `count` particles at `worldPosition`.
     void emit(const glm::vec3& worldPosition, int count = 1);

@@ -22,7 +22,7 @@ public:
 
     [[nodiscard]] int width() const { return m_width; }
     [[nodiscard]] int height() const { return m_height; }
-    /// Pixels, rows from the top, 4 bytes each.
+    /// Pixels, rows from the top, 4 bytes each. Texture coordinate v = 0 is the bottom row, v = 1 the top.
     [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
     [[nodiscard]] std::vector<std::uint8_t>& pixels() { return m_pixels; }
     /// Replaces the image (size may change).

@@ -5,7 +5,9 @@ namespace gh
 
 void TrailRenderer::describe(TypeBuilder<TrailRenderer>& t)
 {
-    t.field("width", &TrailRenderer::width).field("minSpacing", &TrailRenderer::minSpacing).field("color", &TrailRenderer::color);
+    t.field("width", &TrailRenderer::width)
+        .field("minSpacing", &TrailRenderer::minSpacing)
+        .field("color", &TrailRenderer::color);
 }
 
 void TrailRenderer::addPoint(const glm::vec3& worldPosition, const glm::vec3& normal)

@@ -1,0 +1,490 @@
+#include "platform/render/GlRenderer.h"
+
+#include "platform/render/Draw2D.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <vector>
+
+namespace gh
+{
+
+namespace
+{
+struct OverlayVertex
+{
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+struct ProgramText
+{
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+
+const ProgramText kPrograms[] = {
+    {"mesh", Shaders::kMeshVertex, Shaders::kMeshFragment},
+    {"depth", Shaders::kDepthVertex, Shaders::kDepthFragment},
+    {"sky", Shaders::kSkyVertex, Shaders::kSkyFragment},
+    {"effect", Shaders::kEffectVertex, Shaders::kEffectFragment},
+    {"overlay", Shaders::kOverlayVertex, Shaders::kOverlayFragment},
+};
+
+void setFog(ShaderProgram& p, const RenderFrame& frame)
+{
+    glUniform1i(p.uniform("uFog"), frame.settings.fog ? 1 : 0);
+    glUniform3fv(p.uniform("uFogColor"), 1, glm::value_ptr(frame.settings.fogColor));
+    glUniform2f(p.uniform("uFogRange"), frame.settings.fogStart, frame.settings.fogEnd);
+    glUniform3fv(p.uniform("uCameraPos"), 1, glm::value_ptr(frame.cameraPosition));
+}
+
+// Vertex layout of the effect and overlay streams: position at 0, uv at 2, colour at 3.
+template <typename V> void describeStream(unsigned vao, unsigned vbo, int positionSize)
+{
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, sizeof(V),
+                          reinterpret_cast<const void*>(offsetof(V, position)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, color)));
+    glBindVertexArray(0);
+}
+
+// Whether a sphere lies at least partly inside the frustum of `viewProj` (planes from its rows).
+bool inFrustum(const glm::mat4& viewProj, const glm::vec3& centre, float radius)
+{
+    const glm::mat4 m = glm::transpose(viewProj);
+    const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (const glm::vec4& p : planes)
+    {
+        const float len = glm::length(glm::vec3(p));
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius * len)
+            return false;
+    }
+    return true;
+}
+// Whether a draw's mesh, placed by its model matrix, may show in the frustum of `viewProj`.
+bool visible(const MeshDraw& d, const glm::mat4& viewProj)
+{
+    const float scale = std::max(
+        {glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])), glm::length(glm::vec3(d.model[2]))});
+    const float radius = glm::length(d.mesh->boundsMax() - d.mesh->boundsMin()) * 0.5f * scale;
+    const glm::vec3 centre(d.model * glm::vec4((d.mesh->boundsMin() + d.mesh->boundsMax()) * 0.5f, 1.0f));
+    return inFrustum(viewProj, centre, radius);
+}
+} // namespace
+
+GlRenderer::~GlRenderer()
+{
+    releaseTarget(m_scene);
+    releaseTarget(m_resolve);
+    if (m_shadowFbo)
+        glDeleteFramebuffers(1, &m_shadowFbo);
+    if (m_shadowTexture)
+        glDeleteTextures(1, &m_shadowTexture);
+    const unsigned vaos[] = {m_emptyVao, m_effectVao, m_overlayVao};
+    glDeleteVertexArrays(3, vaos);
+    const unsigned vbos[] = {m_effectVbo, m_overlayVbo};
+    glDeleteBuffers(2, vbos);
+}
+
+bool GlRenderer::compileAll(ShaderDialect dialect, std::string& error)
+{
+    for (const ProgramText& p : kPrograms)
+    {
+        ShaderProgram program;
+        if (!program.build(p.name, p.vertex, p.fragment, dialect, error))
+            return false;
+    }
+    return true;
+}
+
+bool GlRenderer::initialize(std::string& error)
+{
+    ShaderProgram* programs[] = {&m_mesh, &m_depth, &m_sky, &m_effect, &m_overlay};
+    for (size_t i = 0; i < std::size(kPrograms); ++i)
+        if (!programs[i]->build(kPrograms[i].name, kPrograms[i].vertex, kPrograms[i].fragment, ShaderDialect::Glsl330,
+                                error))
+            return false;
+    glGenVertexArrays(1, &m_emptyVao);
+    glGenVertexArrays(1, &m_effectVao);
+    glGenBuffers(1, &m_effectVbo);
+    describeStream<EffectVertex>(m_effectVao, m_effectVbo, 3);
+    glGenVertexArrays(1, &m_overlayVao);
+    glGenBuffers(1, &m_overlayVbo);
+    describeStream<OverlayVertex>(m_overlayVao, m_overlayVbo, 2);
+    glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
+    m_mesh.use();
+    glUniform1i(m_mesh.uniform("uMainTex"), 0);
+    glUniform1i(m_mesh.uniform("uShadowMap"), 1);
+    m_overlay.use();
+    glUniform1i(m_overlay.uniform("uTex"), 0);
+    ensureShadowMap(1);
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR)
+    {
+        error = "renderer set-up: GL error " + std::to_string(e);
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::releaseTarget(Target& target)
+{
+    if (target.fbo)
+        glDeleteFramebuffers(1, &target.fbo);
+    if (target.color)
+        glDeleteRenderbuffers(1, &target.color);
+    if (target.depth)
+        glDeleteRenderbuffers(1, &target.depth);
+    target = Target{};
+}
+
+void GlRenderer::ensureSceneTarget(glm::ivec2 size, int samples)
+{
+    samples = samples > 1 ? std::min(samples, m_maxSamples) : 0;
+    if (m_scene.fbo && m_scene.size == size && m_scene.samples == samples)
+        return;
+    releaseTarget(m_scene);
+    releaseTarget(m_resolve);
+    auto make = [&](Target& t, int s, bool withDepth)
+    {
+        t.size = size;
+        t.samples = s;
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glGenRenderbuffers(1, &t.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        if (withDepth)
+        {
+            glGenRenderbuffers(1, &t.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, size.x, size.y);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        }
+    };
+    make(m_scene, samples, true);
+    if (samples > 1)
+        make(m_resolve, 0, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::ensureShadowMap(int size)
+{
+    if (m_shadowTexture && m_shadowSize == size)
+        return;
+    if (!m_shadowTexture)
+        glGenTextures(1, &m_shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    m_shadowFilterMode = -1;
+    if (!m_shadowFbo)
+        glGenFramebuffers(1, &m_shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_shadowSize = size;
+}
+
+glm::mat4 GlRenderer::drawShadowMap(const RenderFrame& frame)
+{
+    ensureShadowMap(std::max(64, frame.preset.shadowMapSize));
+    // Hard shadows compare one texel; soft ones let the hardware blend four comparisons under the filter.
+    const int filterMode = frame.shadows == ShadowQuality::All ? 1 : 0;
+    if (filterMode != m_shadowFilterMode)
+    {
+        glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
+        const GLint filter = filterMode ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        m_shadowFilterMode = filterMode;
+    }
+    // An orthographic box around the part of the view that shadows reach, seen from the sun.
+    const float reach = std::max(1.0f, frame.preset.shadowDistance);
+    const float radius = reach * 0.6f;
+    glm::vec3 centre = frame.cameraPosition + frame.cameraForward * (reach * 0.45f);
+    const glm::vec3 up = std::abs(frame.toSun.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    glm::mat4 view = glm::lookAt(centre + frame.toSun * (radius * 3.0f), centre, up);
+    // Snap the box to whole texels so that shadow edges do not crawl as the camera moves.
+    const float texel = 2.0f * radius / static_cast<float>(m_shadowSize);
+    glm::vec4 origin = view * glm::vec4(0, 0, 0, 1);
+    const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
+    view = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * view;
+    const glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 6.0f);
+    const glm::mat4 lightViewProj = proj * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glViewport(0, 0, m_shadowSize, m_shadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    m_depth.use();
+    glUniformMatrix4fv(m_depth.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    const int modelLoc = m_depth.uniform("uModel");
+    for (const MeshDraw& d : frame.meshes)
+    {
+        if (!d.castShadows || d.material->translucent() || !visible(d, lightViewProj))
+            continue;
+        const GpuCache::GpuMesh& gm = m_cache.mesh(d.mesh);
+        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(d.model));
+        glBindVertexArray(gm.vao);
+        glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return lightViewProj;
+}
+
+void GlRenderer::drawSky(const RenderFrame& frame, const glm::mat4& viewProj)
+{
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    m_sky.use();
+    // The sky fades into the fog at the horizon when there is fog, else into a lighter sky.
+    const glm::vec3 horizon =
+        frame.settings.fog ? frame.settings.fogColor : glm::mix(frame.settings.skyColor, glm::vec3(1.0f), 0.35f);
+    glUniformMatrix4fv(m_sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+    glUniform3fv(m_sky.uniform("uSkyColor"), 1, glm::value_ptr(frame.settings.skyColor));
+    glUniform3fv(m_sky.uniform("uHorizonColor"), 1, glm::value_ptr(horizon));
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
+                            bool translucent)
+{
+    m_mesh.use();
+    glUniformMatrix4fv(m_mesh.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(m_mesh.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform3fv(m_mesh.uniform("uToSun"), 1, glm::value_ptr(frame.toSun));
+    glUniform3fv(m_mesh.uniform("uSunColor"), 1, glm::value_ptr(frame.sunColor));
+    glUniform3fv(m_mesh.uniform("uAmbient"), 1, glm::value_ptr(frame.settings.ambientColor));
+    const bool shadows = frame.shadows != ShadowQuality::Disable && frame.sunShadows;
+    const float texel = m_shadowSize > 0 ? 1.0f / static_cast<float>(m_shadowSize) : 0.0f;
+    glUniform2f(m_mesh.uniform("uShadowTexel"), texel, texel);
+    const float radius = std::max(1.0f, frame.preset.shadowDistance) * 0.6f;
+    glUniform1f(m_mesh.uniform("uNormalBias"), 2.0f * radius * texel * 1.5f);
+    setFog(m_mesh, frame);
+    const int model = m_mesh.uniform("uModel"), normalMatrix = m_mesh.uniform("uNormalMatrix");
+    const int color = m_mesh.uniform("uColor"), texTransform = m_mesh.uniform("uTexTransform");
+    const int unlit = m_mesh.uniform("uUnlit"), gloss = m_mesh.uniform("uGloss");
+    const int shadowMode = m_mesh.uniform("uShadowMode");
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+
+    std::vector<const MeshDraw*> order;
+    for (const MeshDraw& d : frame.meshes)
+        if (d.material->translucent() == translucent)
+            order.push_back(&d);
+    // Translucent draws back to front so that they blend; opaque ones front to back so that hidden
+    // pixels fail the depth test before they are shaded.
+    std::stable_sort(order.begin(), order.end(),
+                     [translucent](const MeshDraw* a, const MeshDraw* b)
+                     { return translucent ? a->distance > b->distance : a->distance < b->distance; });
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(translucent ? GL_FALSE : GL_TRUE);
+    if (translucent)
+    {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    else
+        glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    for (const MeshDraw* d : order)
+    {
+        if (!visible(*d, viewProj))
+            continue;
+        const Material& m = *d->material;
+        const glm::mat3 linear(d->model);
+        // Our world is left-handed and the view flips z, so front faces wind clockwise on screen; a
+        // mirroring model matrix flips that once more.
+        glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
+        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d->model));
+        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::transpose(glm::inverse(linear))));
+        glUniform4fv(color, 1, glm::value_ptr(m.color));
+        glUniform4f(texTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                    m.mainTextureOffset.y);
+        glUniform1i(unlit, m.shading == Shading::Unlit ? 1 : 0);
+        glUniform1f(gloss, m.glossiness);
+        int mode = 0;
+        if (shadows && d->receiveShadows)
+            mode = frame.shadows == ShadowQuality::All ? 2 : 1;
+        glUniform1i(shadowMode, mode);
+        glBindTexture(GL_TEXTURE_2D, m_cache.texture(m.mainTexture));
+        const GpuCache::GpuMesh& gm = m_cache.mesh(d->mesh);
+        glBindVertexArray(gm.vao);
+        glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++m_drawCount;
+        m_triangleCount += gm.indexCount / 3;
+    }
+    glFrontFace(GL_CW);
+}
+
+void GlRenderer::drawEffects(const RenderFrame& frame, const glm::mat4& viewProj)
+{
+    if (frame.trails.empty() && frame.particles.empty())
+        return;
+    m_effect.use();
+    glUniformMatrix4fv(m_effect.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    setFog(m_effect, frame);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(m_effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_effectVbo);
+    auto stream = [&](const std::vector<EffectVertex>& vertices, bool round)
+    {
+        if (vertices.empty())
+            return;
+        glUniform1i(m_effect.uniform("uRound"), round ? 1 : 0);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    };
+    // Trails lie on the ground: pull them towards the camera a little so they win over the road.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    stream(frame.trails, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    stream(frame.particles, true);
+}
+
+void GlRenderer::drawOverlay(const RenderFrame& frame)
+{
+    if (!frame.overlay || frame.overlay->empty())
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frame.outputSize.x, frame.outputSize.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m_overlay.use();
+    glUniform2f(m_overlay.uniform("uScreen"), static_cast<float>(frame.outputSize.x),
+                static_cast<float>(frame.outputSize.y));
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(m_overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_overlayVbo);
+    std::vector<OverlayVertex> batch;
+    const Texture* batchTexture = nullptr;
+    auto flush = [&]()
+    {
+        if (batch.empty())
+            return;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(OverlayVertex)), batch.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+        batch.clear();
+    };
+    const auto& quads = *frame.overlay;
+    for (size_t i = 0; i < quads.size(); ++i)
+    {
+        const Quad2D& q = quads[i];
+        if (i == 0 || q.texture.get() != batchTexture)
+        {
+            flush();
+            batchTexture = q.texture.get();
+            glBindTexture(GL_TEXTURE_2D, m_cache.texture(q.texture));
+        }
+        const OverlayVertex a{q.min, q.uvMin, q.color};
+        const OverlayVertex b{{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, q.color};
+        const OverlayVertex c{q.max, q.uvMax, q.color};
+        const OverlayVertex d{{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, q.color};
+        batch.insert(batch.end(), {a, b, c, a, c, d});
+    }
+    flush();
+}
+
+void GlRenderer::present(const RenderFrame& frame)
+{
+    GLuint source = m_scene.fbo;
+    if (m_scene.samples > 1)
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scene.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolve.fbo);
+        glBlitFramebuffer(0, 0, m_scene.size.x, m_scene.size.y, 0, 0, m_scene.size.x, m_scene.size.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = m_resolve.fbo;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const bool scaled = m_scene.size != frame.outputSize;
+    glBlitFramebuffer(0, 0, m_scene.size.x, m_scene.size.y, 0, 0, frame.outputSize.x, frame.outputSize.y,
+                      GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::draw(const RenderFrame& frame)
+{
+    m_drawCount = 0;
+    m_triangleCount = 0;
+    if (frame.outputSize.x <= 0 || frame.outputSize.y <= 0)
+        return;
+    m_cache.setFiltering(frame.preset.textureFiltering);
+    if (!frame.hasCamera)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, frame.outputSize.x, frame.outputSize.y);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    else
+    {
+        const float scale = std::clamp(frame.preset.resolutionScale, 0.1f, 1.0f);
+        const glm::ivec2 size = glm::max(glm::ivec2(1), glm::ivec2(glm::vec2(frame.outputSize) * scale + 0.5f));
+        ensureSceneTarget(size, frame.preset.antiAliasing);
+        const glm::mat4 viewProj = frame.projection * frame.view;
+        glm::mat4 lightViewProj(1.0f);
+        if (frame.shadows != ShadowQuality::Disable && frame.sunShadows)
+            lightViewProj = drawShadowMap(frame);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_scene.fbo);
+        glViewport(0, 0, size.x, size.y);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawSky(frame, viewProj);
+        drawMeshes(frame, viewProj, lightViewProj, false);
+        drawEffects(frame, viewProj);
+        drawMeshes(frame, viewProj, lightViewProj, true);
+        present(frame);
+    }
+    drawOverlay(frame);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    if (++m_frames % 120 == 0)
+        m_cache.collect();
+}
+
+} // namespace gh

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/render/GpuCache.h"
+#include "platform/render/ShaderProgram.h"
+
+#include <glm/glm.hpp>
+#include <string>
+
+namespace gh
+{
+
+struct RenderFrame;
+
+/// Draws a gathered frame with OpenGL 3.3 core: the sun's shadow map, the sky, meshes, trails and
+/// particles into an offscreen picture at the preset's resolution scale and anti-aliasing, then scales it
+/// to the window and draws the 2D overlay on top. Needs the current GL context; owns its GL objects.
+class GlRenderer
+{
+public:
+    GlRenderer() = default;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+    ~GlRenderer();
+
+    /// Builds the shaders and buffers; false and `error` when the GL context cannot run them.
+    [[nodiscard]] bool initialize(std::string& error);
+    /// Draws `frame` into the window's back buffer.
+    void draw(const RenderFrame& frame);
+
+    /// Number of mesh draws and triangles of the last frame (without the shadow pass).
+    [[nodiscard]] int lastDrawCount() const { return m_drawCount; }
+    [[nodiscard]] long lastTriangleCount() const { return m_triangleCount; }
+
+    /// Compiles and links every shader of the renderer as `dialect` (tests); false and `error` on the first
+    /// that fails.
+    [[nodiscard]] static bool compileAll(ShaderDialect dialect, std::string& error);
+
+private:
+    struct Target
+    {
+        unsigned fbo = 0;
+        unsigned color = 0;
+        unsigned depth = 0;
+        glm::ivec2 size{0};
+        int samples = 0;
+    };
+
+    void ensureSceneTarget(glm::ivec2 size, int samples);
+    void ensureShadowMap(int size);
+    void releaseTarget(Target& target);
+    glm::mat4 drawShadowMap(const RenderFrame& frame);
+    void drawSky(const RenderFrame& frame, const glm::mat4& viewProj);
+    void drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
+                    bool translucent);
+    void drawEffects(const RenderFrame& frame, const glm::mat4& viewProj);
+    void drawOverlay(const RenderFrame& frame);
+    void present(const RenderFrame& frame);
+
+    ShaderProgram m_mesh;
+    ShaderProgram m_depth;
+    ShaderProgram m_sky;
+    ShaderProgram m_effect;
+    ShaderProgram m_overlay;
+    GpuCache m_cache;
+    Target m_scene;
+    Target m_resolve;
+    unsigned m_shadowFbo = 0;
+    unsigned m_shadowTexture = 0;
+    int m_shadowSize = 0;
+    int m_shadowFilterMode = -1;
+    unsigned m_emptyVao = 0;
+    unsigned m_effectVao = 0;
+    unsigned m_effectVbo = 0;
+    unsigned m_overlayVao = 0;
+    unsigned m_overlayVbo = 0;
+    int m_maxSamples = 0;
+    int m_drawCount = 0;
+    long m_triangleCount = 0;
+    long m_frames = 0;
+};
+
+} // namespace gh

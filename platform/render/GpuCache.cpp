@@ -1,0 +1,169 @@
+#include "platform/render/GpuCache.h"
+
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <epoxy/gl.h>
+#include <vector>
+
+namespace gh
+{
+
+GpuCache::~GpuCache()
+{
+    for (auto& [key, m] : m_meshes)
+    {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [key, t] : m_textures)
+        glDeleteTextures(1, &t.id);
+    if (m_white)
+        glDeleteTextures(1, &m_white);
+}
+
+const GpuCache::GpuMesh& GpuCache::mesh(const std::shared_ptr<const Mesh>& mesh)
+{
+    GpuMesh& m = m_meshes[mesh.get()];
+    if (m.vao && m.version == mesh->version() && !m.source.expired())
+        return m;
+    if (!m.vao)
+    {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    }
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(Vertex)),
+                 mesh->vertices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
+                 mesh->indices().data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    m.indexCount = static_cast<int>(mesh->indices().size());
+    m.version = mesh->version();
+    m.source = mesh;
+    return m;
+}
+
+unsigned GpuCache::texture(const std::shared_ptr<const Texture>& texture)
+{
+    if (!texture || texture->width() <= 0 || texture->height() <= 0 ||
+        texture->pixels().size() < static_cast<size_t>(texture->width()) * texture->height() * 4)
+    {
+        if (!m_white)
+        {
+            const std::uint8_t white[4] = {255, 255, 255, 255};
+            glGenTextures(1, &m_white);
+            glBindTexture(GL_TEXTURE_2D, m_white);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+        return m_white;
+    }
+    GpuTexture& t = m_textures[texture.get()];
+    const bool fresh = !t.id || t.source.expired();
+    if (!t.id)
+        glGenTextures(1, &t.id);
+    if (fresh || t.version != texture->version())
+    {
+        // Texture rows run from the top; GL's first row is v = 0, the bottom of the picture.
+        const int w = texture->width(), h = texture->height();
+        const size_t stride = static_cast<size_t>(w) * 4;
+        std::vector<std::uint8_t> flipped(stride * h);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(texture->pixels().data() + (h - 1 - y) * stride, stride, flipped.data() + y * stride);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        t.version = texture->version();
+        t.source = texture;
+        t.samplingVersion = 0;
+    }
+    if (t.samplingVersion != m_samplingVersion)
+    {
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        applySampling(*texture);
+        t.samplingVersion = m_samplingVersion;
+    }
+    return t.id;
+}
+
+void GpuCache::applySampling(const Texture& texture) const
+{
+    const GLint wrap = texture.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (!texture.smooth)
+    {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        return;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    m_filtering == TextureFiltering::Bilinear ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+    if (m_maxAnisotropy > 1.0f)
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                        m_filtering == TextureFiltering::Anisotropic ? std::min(8.0f, m_maxAnisotropy) : 1.0f);
+}
+
+void GpuCache::setFiltering(TextureFiltering filtering)
+{
+    if (m_maxAnisotropy == 0.0f)
+    {
+        m_maxAnisotropy = 1.0f;
+        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+            epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m_maxAnisotropy);
+    }
+    if (filtering == m_filtering)
+        return;
+    m_filtering = filtering;
+    ++m_samplingVersion;
+}
+
+void GpuCache::collect()
+{
+    for (auto it = m_meshes.begin(); it != m_meshes.end();)
+    {
+        if (it->second.source.expired())
+        {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = m_meshes.erase(it);
+        }
+        else
+            ++it;
+    }
+    for (auto it = m_textures.begin(); it != m_textures.end();)
+    {
+        if (it->second.source.expired())
+        {
+            glDeleteTextures(1, &it->second.id);
+            it = m_textures.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+} // namespace gh

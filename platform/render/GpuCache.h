@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/render/QualitySettings.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace gh
+{
+
+class Mesh;
+class Texture;
+
+/// GL copies of meshes and textures, uploaded on first use and again when their version changes; dropped
+/// when the CPU object is gone. Needs the current GL context; owns the GL objects.
+class GpuCache
+{
+public:
+    struct GpuMesh
+    {
+        unsigned vao = 0;
+        unsigned vbo = 0;
+        unsigned ibo = 0;
+        int indexCount = 0;
+        unsigned version = 0;
+        std::weak_ptr<const Mesh> source;
+    };
+    struct GpuTexture
+    {
+        unsigned id = 0;
+        unsigned version = 0;
+        unsigned samplingVersion = 0;
+        std::weak_ptr<const Texture> source;
+    };
+
+    GpuCache() = default;
+    GpuCache(const GpuCache&) = delete;
+    GpuCache& operator=(const GpuCache&) = delete;
+    ~GpuCache();
+
+    /// The uploaded mesh (uploading now if needed).
+    const GpuMesh& mesh(const std::shared_ptr<const Mesh>& mesh);
+    /// The GL texture name of `texture` (uploading now if needed); the plain white texture for nullptr.
+    unsigned texture(const std::shared_ptr<const Texture>& texture);
+    /// How textures are sampled; a change re-applies it to every texture on its next use.
+    void setFiltering(TextureFiltering filtering);
+    /// Drops the copies whose CPU object is gone (call once a frame).
+    void collect();
+
+private:
+    void applySampling(const Texture& texture) const;
+
+    std::unordered_map<const Mesh*, GpuMesh> m_meshes;
+    std::unordered_map<const Texture*, GpuTexture> m_textures;
+    unsigned m_white = 0;
+    TextureFiltering m_filtering = TextureFiltering::Trilinear;
+    unsigned m_samplingVersion = 1;
+    float m_maxAnisotropy = 0.0f;
+};
+
+} // namespace gh

@@ -1,0 +1,11 @@
+#include "platform/render/Light.h"
+
+namespace gh
+{
+
+void Light::describe(TypeBuilder<Light>& t)
+{
+    t.field("color", &Light::color).field("intensity", &Light::intensity).field("shadows", &Light::shadows);
+}
+
+} // namespace gh

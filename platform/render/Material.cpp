@@ -1,0 +1,118 @@
+#include "platform/render/Material.h"
+
+#include "platform/render/Texture.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace gh
+{
+
+namespace
+{
+bool readVector(const nlohmann::json& j, int minSize, int maxSize, float* out)
+{
+    if (!j.is_array() || static_cast<int>(j.size()) < minSize || static_cast<int>(j.size()) > maxSize)
+        return false;
+    for (size_t i = 0; i < j.size(); ++i)
+    {
+        if (!j[i].is_number())
+            return false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+} // namespace
+
+std::shared_ptr<Material> Material::clone() const
+{
+    auto copy = std::make_shared<Material>(*this);
+    copy->setAssetName(assetName() + " (copy)");
+    return copy;
+}
+
+std::shared_ptr<Material> Material::load(AssetRegistry& assets, const std::string& name, std::string& error)
+{
+    const std::string file = name.ends_with(".json") ? name : name + ".json";
+    std::ifstream in(assets.path(file));
+    if (!in)
+    {
+        error = "material '" + name + "': cannot open " + file;
+        return nullptr;
+    }
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+    {
+        error = "material '" + name + "': " + file + " is not a JSON object";
+        return nullptr;
+    }
+    auto material = std::make_shared<Material>();
+    for (const auto& [key, value] : doc.items())
+    {
+        const std::string where = "material '" + name + "': field '" + key + "': ";
+        if (key == "shading")
+        {
+            if (value == "lit")
+                material->shading = Shading::Lit;
+            else if (value == "unlit")
+                material->shading = Shading::Unlit;
+            else
+            {
+                error = where + "expected \"lit\" or \"unlit\", got " + value.dump();
+                return nullptr;
+            }
+        }
+        else if (key == "color")
+        {
+            glm::vec4 c{1.0f};
+            if (!readVector(value, 3, 4, &c.x))
+            {
+                error = where + "expected 3 or 4 numbers, got " + value.dump();
+                return nullptr;
+            }
+            material->color = c;
+        }
+        else if (key == "offset" || key == "scale")
+        {
+            glm::vec2 v{0.0f};
+            if (!readVector(value, 2, 2, &v.x))
+            {
+                error = where + "expected 2 numbers, got " + value.dump();
+                return nullptr;
+            }
+            (key == "offset" ? material->mainTextureOffset : material->mainTextureScale) = v;
+        }
+        else if (key == "glossiness")
+        {
+            if (!value.is_number())
+            {
+                error = where + "expected a number, got " + value.dump();
+                return nullptr;
+            }
+            material->glossiness = value.get<float>();
+        }
+        else if (key == "mainTexture")
+        {
+            if (!value.is_string())
+            {
+                error = where + "expected a texture name, got " + value.dump();
+                return nullptr;
+            }
+            std::string why;
+            material->mainTexture = assets.get<Texture>(value.get<std::string>(), &why);
+            if (!material->mainTexture)
+            {
+                error = where + why;
+                return nullptr;
+            }
+        }
+        else
+        {
+            error = "material '" + name + "': unknown field '" + key + "'";
+            return nullptr;
+        }
+    }
+    return material;
+}
+
+} // namespace gh

@@ -1,0 +1,163 @@
+#include "platform/render/ProceduralTextures.h"
+
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/constants.hpp>
+#include <map>
+
+namespace gh
+{
+
+namespace
+{
+using Shader = std::function<glm::vec4(float u, float v)>;
+
+// A repeatable hash noise in 0 … 1 on an integer lattice of `period` cells.
+float latticeNoise(int x, int y, int period)
+{
+    x = ((x % period) + period) % period;
+    y = ((y % period) + period) % period;
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+}
+
+// Smooth value noise that tiles over the unit square.
+float valueNoise(float u, float v, int period)
+{
+    const float x = u * period, y = v * period;
+    const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+    const float fx = x - ix, fy = y - iy;
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const float a = latticeNoise(ix, iy, period), b = latticeNoise(ix + 1, iy, period);
+    const float c = latticeNoise(ix, iy + 1, period), d = latticeNoise(ix + 1, iy + 1, period);
+    return glm::mix(glm::mix(a, b, sx), glm::mix(c, d, sx), sy);
+}
+
+float fractal(float u, float v, int period)
+{
+    return 0.5f * valueNoise(u, v, period) + 0.3f * valueNoise(u, v, period * 2) + 0.2f * valueNoise(u, v, period * 8);
+}
+
+std::shared_ptr<Texture> paint(int size, const Shader& shader)
+{
+    std::vector<std::uint8_t> px(static_cast<size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const glm::vec4 c = glm::clamp(shader((x + 0.5f) / size, (y + 0.5f) / size), 0.0f, 1.0f);
+            for (int k = 0; k < 4; ++k)
+                px[(static_cast<size_t>(y) * size + x) * 4 + k] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
+        }
+    return std::make_shared<Texture>(size, size, std::move(px));
+}
+
+glm::vec4 asphalt(float u, float v)
+{
+    const float n = fractal(u, v, 8);
+    const float grain = latticeNoise(static_cast<int>(u * 256), static_cast<int>(v * 256), 256);
+    const float g = 0.26f + 0.10f * n + 0.06f * (grain - 0.5f);
+    // A dashed centre line along v and solid edge lines.
+    const bool centre = std::abs(u - 0.5f) < 0.012f && std::fmod(v * 2.0f, 1.0f) < 0.5f;
+    const bool edge = std::abs(u - 0.04f) < 0.012f || std::abs(u - 0.96f) < 0.012f;
+    if (centre)
+        return {0.92f, 0.85f, 0.35f, 1};
+    if (edge)
+        return {0.88f, 0.88f, 0.86f, 1};
+    return {g, g, g * 1.03f, 1};
+}
+
+glm::vec4 grass(float u, float v)
+{
+    const float n = fractal(u, v, 6);
+    const float blade = latticeNoise(static_cast<int>(u * 256), static_cast<int>(v * 256), 256);
+    return {0.26f + 0.10f * n + 0.04f * blade, 0.38f + 0.12f * n + 0.05f * blade, 0.17f + 0.05f * n, 1};
+}
+
+glm::vec4 gravel(float u, float v)
+{
+    const float n = fractal(u, v, 16);
+    return {0.52f + 0.2f * n, 0.47f + 0.18f * n, 0.40f + 0.15f * n, 1};
+}
+
+glm::vec4 checker(float u, float v)
+{
+    const bool odd = (static_cast<int>(u * 8) + static_cast<int>(v * 8)) % 2 != 0;
+    return odd ? glm::vec4(0.15f, 0.15f, 0.15f, 1) : glm::vec4(0.95f, 0.95f, 0.95f, 1);
+}
+
+glm::vec4 stripes(float u, float v)
+{
+    (void)u;
+    return std::fmod(v * 4.0f, 1.0f) < 0.5f ? glm::vec4(0.95f, 0.75f, 0.1f, 1) : glm::vec4(0.1f, 0.1f, 0.1f, 1);
+}
+
+// Rim faces: a metal disc whose spokes or holes differ per design; light so that the rim colour tints it.
+Shader rim(int design)
+{
+    return [design](float u, float v)
+    {
+        const glm::vec2 p(u * 2 - 1, v * 2 - 1);
+        const float r = glm::length(p);
+        const float a = std::atan2(p.y, p.x);
+        const float metal = 0.78f + 0.18f * std::cos(a * 2.0f + r * 3.0f) * 0.5f;
+        const glm::vec4 bright(metal, metal, metal, 1);
+        const glm::vec4 dark(0.12f, 0.12f, 0.13f, 1);
+        if (r > 0.96f)
+            return dark;
+        if (r > 0.86f || r < 0.18f)
+            return bright;
+        const int spokes = 4 + design;
+        const float wave = std::cos(a * spokes);
+        bool hole = false;
+        switch (design)
+        {
+            case 1:
+                hole = wave < 0.2f && r > 0.3f && r < 0.8f;
+                break;
+            case 2:
+                hole = wave < -0.3f && r > 0.25f;
+                break;
+            case 3:
+                hole = std::abs(std::fmod(a * spokes / glm::pi<float>() + 10.0f, 2.0f) - 1.0f) < 0.35f && r > 0.3f;
+                break;
+            case 4:
+                hole = std::fmod(r * 6.0f, 1.0f) < 0.4f && r > 0.3f && wave < 0.6f;
+                break;
+            case 5:
+                hole = wave < 0.0f && r > 0.45f;
+                break;
+            default:
+                hole = wave < -0.6f && r > 0.35f && r < 0.75f;
+                break;
+        }
+        return hole ? dark : bright;
+    };
+}
+} // namespace
+
+std::shared_ptr<Texture> ProceduralTextures::make(const std::string& name)
+{
+    static const std::map<std::string, std::function<std::shared_ptr<Texture>()>> makers = {
+        {"textures/asphalt", [] { return paint(256, asphalt); }},
+        {"textures/grass", [] { return paint(256, grass); }},
+        {"textures/gravel", [] { return paint(128, gravel); }},
+        {"textures/checker", [] { return paint(64, checker); }},
+        {"textures/stripes", [] { return paint(64, stripes); }},
+        {"textures/rim1", [] { return paint(128, rim(1)); }},
+        {"textures/rim2", [] { return paint(128, rim(2)); }},
+        {"textures/rim3", [] { return paint(128, rim(3)); }},
+        {"textures/rim4", [] { return paint(128, rim(4)); }},
+        {"textures/rim5", [] { return paint(128, rim(5)); }},
+        {"textures/rim6", [] { return paint(128, rim(6)); }},
+    };
+    auto it = makers.find(name);
+    return it == makers.end() ? nullptr : it->second();
+}
+
+} // namespace gh

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace gh
+{
+
+class Texture;
+
+/// Textures the game makes by code at start-up, so that scenes can name them like files:
+/// "textures/asphalt", "textures/grass", "textures/gravel", "textures/checker", "textures/stripes",
+/// "textures/rim1" … "textures/rim6".
+class ProceduralTextures
+{
+public:
+    /// The texture of that name, or nullptr when there is no generator for it.
+    [[nodiscard]] static std::shared_ptr<Texture> make(const std::string& name);
+};
+
+} // namespace gh

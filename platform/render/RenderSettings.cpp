@@ -1,0 +1,105 @@
+#include "platform/render/RenderSettings.h"
+
+#include "platform/core/Scene.h"
+#include "platform/reflect/FieldTraits.h"
+
+#include <nlohmann/json.hpp>
+
+namespace gh
+{
+
+namespace
+{
+// Reads `j[key]` into `out` when present, naming the key in an error.
+template <typename T> void readKey(const Json& j, const char* key, T& out, LoadContext& ctx, const std::string& prefix)
+{
+    if (!j.contains(key))
+        return;
+    ctx.setField(prefix + key);
+    FieldTraits<T>::read(j[key], out, ctx);
+}
+
+void checkKeys(const Json& j, std::initializer_list<const char*> known, LoadContext& ctx, const std::string& prefix)
+{
+    for (const auto& [key, value] : j.items())
+    {
+        bool found = false;
+        for (const char* k : known)
+            found = found || key == k;
+        if (!found)
+        {
+            ctx.setField(prefix + key);
+            ctx.fail("unknown setting");
+        }
+    }
+}
+} // namespace
+
+RenderSettings& RenderSettings::of(Scene& scene)
+{
+    return scene.extension<RenderSettings>();
+}
+
+void RenderSettings::readSection(const Json& section, Scene& scene, LoadContext& ctx)
+{
+    if (!section.is_object())
+    {
+        ctx.setField("render");
+        ctx.fail("expected an object, got " + section.dump());
+    }
+    RenderSettings& s = of(scene);
+    checkKeys(section, {"sky", "ambient", "fog", "sun"}, ctx, "render.");
+    readKey(section, "sky", s.skyColor, ctx, "render.");
+    readKey(section, "ambient", s.ambientColor, ctx, "render.");
+    if (section.contains("fog"))
+    {
+        const Json& fog = section["fog"];
+        if (fog.is_boolean())
+            s.fog = fog.get<bool>();
+        else
+        {
+            if (!fog.is_object())
+            {
+                ctx.setField("render.fog");
+                ctx.fail("expected true, false or an object, got " + fog.dump());
+            }
+            checkKeys(fog, {"enabled", "color", "start", "end"}, ctx, "render.fog.");
+            s.fog = true;
+            readKey(fog, "enabled", s.fog, ctx, "render.fog.");
+            readKey(fog, "color", s.fogColor, ctx, "render.fog.");
+            readKey(fog, "start", s.fogStart, ctx, "render.fog.");
+            readKey(fog, "end", s.fogEnd, ctx, "render.fog.");
+            if (s.fogEnd <= s.fogStart)
+            {
+                ctx.setField("render.fog.end");
+                ctx.fail("must be beyond fog.start (" + std::to_string(s.fogStart) + ")");
+            }
+        }
+    }
+    if (section.contains("sun"))
+    {
+        const Json& sun = section["sun"];
+        if (sun.is_array())
+            readKey(section, "sun", s.sunDirection, ctx, "render.");
+        else
+        {
+            if (!sun.is_object())
+            {
+                ctx.setField("render.sun");
+                ctx.fail("expected a direction [x,y,z] or an object, got " + sun.dump());
+            }
+            checkKeys(sun, {"direction", "color", "intensity"}, ctx, "render.sun.");
+            readKey(sun, "direction", s.sunDirection, ctx, "render.sun.");
+            readKey(sun, "color", s.sunColor, ctx, "render.sun.");
+            readKey(sun, "intensity", s.sunIntensity, ctx, "render.sun.");
+        }
+        if (glm::length(s.sunDirection) < 1e-6f)
+        {
+            ctx.setField("render.sun");
+            ctx.fail("the sun's direction must not be zero");
+        }
+    }
+    ctx.setField("render");
+}
+
+} // namespace gh

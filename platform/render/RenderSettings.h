@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/reflect/LoadContext.h"
+
+#include <glm/glm.hpp>
+
+namespace gh
+{
+
+class Scene;
+
+/// The look of one scene: sky, fog, sun and ambient light. Kept with the scene (a scene extension) and
+/// read from its "render" section:
+///
+///     "render": { "sky": [r,g,b], "ambient": [r,g,b],
+///                 "fog": { "enabled": true, "color": [r,g,b], "start": 60, "end": 260 },
+///                 "sun": { "direction": [x,y,z], "color": [r,g,b], "intensity": 1 } }
+///
+/// "sun" may also be just the direction [x,y,z]; "fog" without "enabled" is on.
+struct RenderSettings
+{
+    glm::vec3 skyColor{0.55f, 0.68f, 0.85f};
+    glm::vec3 ambientColor{0.38f, 0.40f, 0.45f};
+    /// The scene's fog switch; linear fog from fogStart to fogEnd metres from the camera.
+    bool fog = false;
+    glm::vec3 fogColor{0.62f, 0.70f, 0.80f};
+    float fogStart = 60.0f;
+    float fogEnd = 300.0f;
+    /// Direction the sunlight travels (need not be unit length).
+    glm::vec3 sunDirection{-0.4f, -1.0f, -0.3f};
+    glm::vec3 sunColor{1.0f, 0.96f, 0.88f};
+    float sunIntensity = 1.0f;
+
+    /// The settings of `scene` (made with the defaults on first use).
+    [[nodiscard]] static RenderSettings& of(Scene& scene);
+    /// Reads a "render" section into the settings of `scene`; fails through `ctx` on a bad value.
+    static void readSection(const Json& section, Scene& scene, LoadContext& ctx);
+};
+
+} // namespace gh

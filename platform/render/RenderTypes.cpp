@@ -1,0 +1,80 @@
+#include "platform/render/RenderTypes.h"
+
+#include "platform/reflect/SceneFileReader.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/ProceduralTextures.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RoadStrip.h"
+#include "platform/render/TerrainMesh.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/render/TruckBody.h"
+#include "platform/render/WheelModel.h"
+
+#include <filesystem>
+
+namespace gh
+{
+
+void registerRenderTypes(TypeRegistry& types)
+{
+    types.add<MeshRenderer>("MeshRenderer");
+    types.add<Camera>("Camera");
+    types.add<Light>("Light");
+    types.add<ParticleEmitter>("ParticleEmitter");
+    types.add<TrailRenderer>("TrailRenderer");
+    types.add<TruckBody>("TruckBody");
+    types.add<WheelModel>("WheelModel");
+    types.add<RoadStrip>("RoadStrip");
+    types.add<TerrainMesh>("TerrainMesh");
+}
+
+void registerRenderAssets(AssetRegistry& assets)
+{
+    assets.setLoader<Material>(
+        [](AssetRegistry& registry, const std::string& name, std::string& error) -> std::shared_ptr<Material>
+        { return Material::load(registry, name, error); });
+    assets.setLoader<Texture>(
+        [](AssetRegistry& registry, const std::string& name, std::string& error) -> std::shared_ptr<Texture>
+        {
+            namespace fs = std::filesystem;
+            for (const std::string& file : {name, name + ".png"})
+                if (fs::is_regular_file(registry.path(file)))
+                    return Texture::loadPng(registry.path(file), error);
+            if (auto made = ProceduralTextures::make(name))
+                return made;
+            error = "texture '" + name + "': no file " + name + " (or .png) in " + registry.directory();
+            return nullptr;
+        });
+    assets.setLoader<Mesh>(
+        [](AssetRegistry& registry, const std::string& name, std::string& error) -> std::shared_ptr<Mesh>
+        {
+            if (name == "primitives/box")
+                return Mesh::box();
+            if (name == "primitives/cylinder")
+                return Mesh::cylinder();
+            if (name == "primitives/sphere")
+                return Mesh::sphere();
+            if (name == "primitives/plane")
+                return Mesh::plane();
+            if (name.starts_with("primitives/"))
+            {
+                error = "mesh '" + name + "': no such primitive (box, cylinder, sphere, plane)";
+                return nullptr;
+            }
+            return Mesh::loadFile(registry.path(name.ends_with(".json") ? name : name + ".json"), error);
+        });
+}
+
+void registerRenderSections(SceneFileReader& reader)
+{
+    reader.addSection("render", &RenderSettings::readSection);
+}
+
+} // namespace gh

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/core/EngineSystem.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+namespace gh
+{
+
+class Engine;
+class GlRenderer;
+struct RenderFrame;
+class Scene;
+
+/// Draws the active and persistent scenes from the current camera, then the 2D overlay (`Draw2D`), into
+/// the window's back buffer at the end of each frame. Made without GL it is the null renderer of
+/// headless runs: it draws nothing and only empties the overlay list. Add it after the UI system, so
+/// that the overlay is filled when it draws.
+class Renderer : public EngineSystem
+{
+public:
+    /// `gpu`: a GL context is current and stays current while the renderer lives.
+    explicit Renderer(bool gpu);
+    ~Renderer() override;
+
+    /// Builds the shaders (GL only); false and `error` when they cannot be built.
+    [[nodiscard]] bool initialize(std::string& error);
+    /// Adds the renderer to `engine` and gives the engine the `Draw2D` and `QualitySettings` services
+    /// when it has none yet.
+    void install(Engine& engine);
+    [[nodiscard]] bool drawsWithGpu() const { return static_cast<bool>(m_gl); }
+
+    /// Size of the window's drawable in pixels (set it every frame, before runFrame).
+    void setOutputSize(glm::ivec2 size) { m_outputSize = size; }
+    [[nodiscard]] glm::ivec2 outputSize() const { return m_outputSize; }
+
+    void render(Engine& engine) override;
+
+    /// Mesh draws and triangles of the last frame (0 for the null renderer).
+    [[nodiscard]] int lastDrawCount() const;
+    [[nodiscard]] long lastTriangleCount() const;
+
+    /// Gathers what `engine`'s scenes would draw this frame (also without GL; tests and tools).
+    void gather(Engine& engine, RenderFrame& frame) const;
+
+private:
+    /// Adds the scene's meshes, particles (quads facing the camera: `right`, `up`) and trails to `frame`.
+    void gatherScene(Scene& scene, RenderFrame& frame, const glm::vec3& right, const glm::vec3& up) const;
+
+    std::unique_ptr<GlRenderer> m_gl;
+    glm::ivec2 m_outputSize{1280, 720};
+};
+
+} // namespace gh

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace gh
+{
+
+/// The texts of the renderer's shaders, without a version line (ShaderProgram adds the dialect's header).
+/// Each is valid GLSL 3.30 and GLSL ES 3.00.
+struct Shaders
+{
+    /// Lit and unlit meshes: sun, hemisphere ambient, a highlight, shadow map lookups and linear fog.
+    static const char* const kMeshVertex;
+    static const char* const kMeshFragment;
+    /// Depth only, for the sun's shadow map.
+    static const char* const kDepthVertex;
+    static const char* const kDepthFragment;
+    /// The sky behind everything: a gradient from the horizon up.
+    static const char* const kSkyVertex;
+    static const char* const kSkyFragment;
+    /// Particles and trails: vertex colours, optionally a soft round spot, and fog.
+    static const char* const kEffectVertex;
+    static const char* const kEffectFragment;
+    /// The 2D overlay in window pixels.
+    static const char* const kOverlayVertex;
+    static const char* const kOverlayFragment;
+};
+
+} // namespace gh

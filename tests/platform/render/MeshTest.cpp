@@ -1,0 +1,155 @@
+#include "platform/render/Mesh.h"
+
+#include "platform/core/HeightField.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct MeshCase
+{
+    const char* name;
+    std::function<std::shared_ptr<gh::Mesh>()> make;
+};
+
+std::ostream& operator<<(std::ostream& out, const MeshCase& c)
+{
+    return out << c.name;
+}
+
+gh::HeightField slope()
+{
+    gh::HeightField f;
+    f.columns = 5;
+    f.rows = 4;
+    f.cellSize = 2.0f;
+    for (int k = 0; k < f.rows; ++k)
+        for (int i = 0; i < f.columns; ++i)
+            f.heights.push_back(0.3f * i + 0.1f * k * k);
+    return f;
+}
+
+const std::vector<glm::vec3> kBend{{0, 0, 0}, {0, 0, 10}, {6, 0, 16}, {14, 0, 16}};
+
+class MeshWindingTest : public ::testing::TestWithParam<MeshCase>
+{
+};
+
+// Every triangle's front (cross(b − a, c − a)) must face the way its corners' normals point; the renderer
+// culls back faces, so a wrongly wound triangle would vanish.
+TEST_P(MeshWindingTest, TrianglesFaceTheirNormals)
+{
+    const auto mesh = GetParam().make();
+    ASSERT_GT(mesh->triangleCount(), 0u);
+    const auto& v = mesh->vertices();
+    const auto& idx = mesh->indices();
+    int checked = 0;
+    for (size_t t = 0; t < idx.size(); t += 3)
+    {
+        const glm::vec3 face =
+            glm::cross(v[idx[t + 1]].position - v[idx[t]].position, v[idx[t + 2]].position - v[idx[t]].position);
+        if (glm::length(face) < 1e-6f)
+            continue;
+        const glm::vec3 normal = v[idx[t]].normal + v[idx[t + 1]].normal + v[idx[t + 2]].normal;
+        ASSERT_GT(glm::dot(face, normal), 0.0f) << "triangle " << t / 3;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builders, MeshWindingTest,
+    ::testing::Values(MeshCase{"box",
+                               [] {
+                                   return gh::Mesh::box({1, 2, 3});
+                               }},
+                      MeshCase{"cylinder", [] { return gh::Mesh::cylinder(0.5f, 1.0f, 12); }},
+                      MeshCase{"sphere", [] { return gh::Mesh::sphere(1.0f, 12, 8); }},
+                      MeshCase{"plane", [] { return gh::Mesh::plane(10.0f, 3); }},
+                      MeshCase{"heightField", [] { return gh::Mesh::heightField(slope()); }},
+                      MeshCase{"roadStrip", [] { return gh::Mesh::roadStrip(kBend, 6.0f, false); }},
+                      MeshCase{"closedRoad", [] { return gh::Mesh::roadStrip(kBend, 6.0f, true); }},
+                      MeshCase{"wallStrip", [] { return gh::Mesh::wallStrip(kBend, 1.0f, 0.4f, true); }},
+                      MeshCase{"mirroredBox",
+                               []
+                               {
+                                   auto m = std::make_shared<gh::Mesh>();
+                                   m->append(*gh::Mesh::box(), glm::scale(glm::mat4(1.0f), {-1, 1, 1}));
+                                   return m;
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshTest, HeightFieldMeshFollowsTheGridHeights)
+{
+    const gh::HeightField f = slope();
+    const auto mesh = gh::Mesh::heightField(f);
+    ASSERT_EQ(mesh->vertices().size(), 20u);
+    for (const gh::Vertex& v : mesh->vertices())
+        EXPECT_NEAR(v.position.y, f.heightAt(v.position.x, v.position.z), 1e-5f);
+    EXPECT_EQ(mesh->boundsMax().x, 8.0f);
+    EXPECT_EQ(mesh->boundsMax().z, 6.0f);
+}
+
+TEST(MeshTest, RoadStripKeepsItsWidthThroughABend)
+{
+    const auto road = gh::Mesh::roadStrip(kBend, 6.0f, false);
+    // Each segment is one quad; its two corners at a shared point lie on the segment's sides, 3 m off the line.
+    const auto& v = road->vertices();
+    ASSERT_EQ(v.size(), 4u * 3);
+    for (size_t q = 0; q < 3; ++q)
+    {
+        const glm::vec3 a = kBend[q], b = kBend[q + 1];
+        const glm::vec3 dir = glm::normalize(b - a);
+        for (size_t c = 0; c < 4; ++c)
+        {
+            const glm::vec3 p = v[q * 4 + c].position - a;
+            const float off = glm::length(p - dir * glm::dot(p, dir));
+            EXPECT_NEAR(off, 3.0f, 0.01f) << "segment " << q << " corner " << c;
+        }
+    }
+}
+
+TEST(MeshTest, MeshFileReadsTrianglesAndNamesItsErrors)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("gh_mesh_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto write = [&](const char* name, const char* text)
+    {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    };
+    std::string error;
+    const auto good =
+        gh::Mesh::loadFile(write("tri.json", R"({"positions": [0,0,0, 0,0,1, 1,0,0], "indices": [0,1,2]})"), error);
+    ASSERT_TRUE(good) << error;
+    EXPECT_EQ(good->triangleCount(), 1u);
+    EXPECT_NEAR(good->vertices()[0].normal.y, 1.0f, 1e-5f) << "normals made from the triangle when not given";
+
+    const struct
+    {
+        const char* text;
+        const char* message;
+    } bad[] = {
+        {R"({"positions": [0,0,0, 0,0,1, 1,0,0], "indices": [0,1,3]})", "index 3 is not a vertex number below 3"},
+        {R"({"positions": [0,0,0, 0,0], "indices": []})", "'positions' must be a list of numbers in groups of 3"},
+        {R"({"positions": [0,0,0]})", "needs 'positions' and 'indices'"},
+        {R"([1, 2])", "not a JSON object"},
+    };
+    for (const auto& b : bad)
+    {
+        error.clear();
+        EXPECT_FALSE(gh::Mesh::loadFile(write("bad.json", b.text), error));
+        EXPECT_NE(error.find(b.message), std::string::npos) << error;
+        EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
+    }
+    fs::remove_all(dir);
+}
+
+} // namespace
