@@ -2,6 +2,8 @@
 
 #include "platform/reflect/AssetRegistry.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace gh
@@ -15,6 +17,10 @@ public:
 
     AudioClip() = default;
     explicit AudioClip(std::vector<float> samples) : m_samples(std::move(samples)) {}
+
+    /// Reads a WAV file (any format SDL reads), mixed down to mono at kSampleRate; nullptr and `error`
+    /// when it cannot.
+    [[nodiscard]] static std::shared_ptr<AudioClip> loadWav(const std::string& path, std::string& error);
 
     [[nodiscard]] const std::vector<float>& samples() const { return m_samples; }
     /// Length in seconds.

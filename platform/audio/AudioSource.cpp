@@ -1,10 +1,19 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 
 namespace gh
 {
+
+namespace
+{
+AudioMixer* mixerOf(const AudioSource& source)
+{
+    return source.engine().service<AudioMixer>();
+}
+} // namespace
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t)
 {
@@ -22,22 +31,38 @@ void AudioSource::play()
     m_playing = true;
     m_time = 0.0f;
     ++m_playCount;
+    if (auto* mixer = mixerOf(*this))
+        mixer->play(*this);
 }
 
 void AudioSource::stop()
 {
     m_playing = false;
+    if (auto* mixer = mixerOf(*this))
+        mixer->stop(*this);
 }
 
-void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float /*volumeScale*/)
+void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale)
 {
-    if (oneShot)
-        ++m_oneShotCount;
+    if (!oneShot)
+        return;
+    ++m_oneShotCount;
+    if (auto* mixer = mixerOf(*this))
+        mixer->playOneShot(*this, oneShot, volumeScale);
 }
 
 bool AudioSource::isPlaying() const
 {
+    if (const auto* mixer = mixerOf(*this))
+        return mixer->isPlaying(*this);
     return m_playing;
+}
+
+float AudioSource::time() const
+{
+    if (const auto* mixer = mixerOf(*this))
+        return mixer->time(*this);
+    return m_time;
 }
 
 void AudioSource::onEnable()
@@ -48,12 +73,13 @@ void AudioSource::onEnable()
 
 void AudioSource::onDisable()
 {
-    m_playing = false;
+    stop();
 }
 
 void AudioSource::update()
 {
-    if (!m_playing)
+    // With a mixer the mixer keeps the time; this is the state-only fallback.
+    if (!m_playing || mixerOf(*this))
         return;
     m_time += engine().time().unscaledDeltaTime() * pitch;
     const float length = clip ? clip->length() : 0.0f;

@@ -11,8 +11,8 @@ namespace gh
 class AudioClip;
 
 /// Plays sounds from its object: one main clip (play, loop, stop) plus one-shots that overlap it.
-/// It mixes through the engine's audio mixer service when there is one; without one it still keeps
-/// its state, so tests can read what played.
+/// It mixes through the engine's AudioMixer service when there is one (its volume and pitch are read
+/// live while it plays); without one it still keeps its state, so tests can read what played.
 class AudioSource : public Component
 {
 public:
@@ -33,7 +33,7 @@ public:
     /// The main clip is playing (a looping clip plays until stopped; others until their end).
     [[nodiscard]] bool isPlaying() const;
     /// Seconds into the main clip.
-    [[nodiscard]] float time() const { return m_time; }
+    [[nodiscard]] float time() const;
     /// How many times play() started the main clip, and how many one-shots were started (tests).
     [[nodiscard]] int playCount() const { return m_playCount; }
     [[nodiscard]] int oneShotCount() const { return m_oneShotCount; }

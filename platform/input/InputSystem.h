@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Handle.h"
+#include "platform/input/AxisSmoother.h"
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <map>
+#include <set>
+#include <string>
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace gh
+{
+
+class Engine;
+class SceneObject;
+
+/// Turns the devices into the named axes and pointer events. The app hands it every SDL event before
+/// the frame runs (handleEvent); at the start of each frame it writes into the Axes service:
+///  - "Horizontal": arrow keys / A D, the gamepad's left stick and d-pad, and the on-screen steering
+///    buttons, smoothed (rising and falling over a tenth of a second, snapping through zero when the
+///    direction turns), plus the on-screen steering wheel's own turn; clamped to −1 … 1.
+///  - "Vertical": arrow keys / W S, the left stick and d-pad, smoothed the same way.
+///  - "Mouse X": horizontal pointer movement since the last frame (mouse or first finger), in pixels
+///    times `mouseSensitivity`.
+/// Mouse buttons and fingers become UI pointers. The accelerator keys (Up, W, gamepad A or right
+/// trigger) and the brake keys (Down, S, gamepad B or left trigger) press the on-screen pedals — the
+/// objects named `forwardPedal` and `backwardPedal` — through the same pointer path as a finger.
+/// Escape, the back button and the gamepad's Start run the scene's EscapeAction.
+class InputSystem : public EngineSystem
+{
+public:
+    explicit InputSystem(Engine& engine);
+    ~InputSystem() override;
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    float mouseSensitivity = 0.1f;          ///< "Mouse X" units per pixel of movement
+    float stickDeadZone = 0.2f;             ///< stick deflection below this reads as 0
+    float triggerThreshold = 0.5f;          ///< trigger travel that presses a pedal
+    std::string forwardPedal = "Forward";   ///< object pressed by the accelerator keys
+    std::string backwardPedal = "Backward"; ///< object pressed by the brake keys
+
+    /// Takes one SDL event (keys, mouse, fingers, gamepads, focus).
+    void handleEvent(const SDL_Event& event);
+    /// Starts SDL's gamepad support and opens the gamepads already attached (windowed play).
+    void openGamepads();
+    /// The window size in SDL's mouse coordinates, when it differs from the drawable size (high DPI).
+    void setWindowSize(glm::vec2 windowPoints) { m_windowPoints = windowPoints; }
+
+    /// An on-screen steering button's direction while held (0 when released); `source` identifies it.
+    void setButtonSteer(const void* source, float direction);
+    /// An on-screen steering wheel's value, −1 … 1 (0 when centred); `source` identifies it.
+    void setWheelSteer(const void* source, float value);
+
+    void beginFrame(Engine& engine) override;
+    void sceneUnloading(Engine& engine, Scene& scene) override;
+
+private:
+    enum Source : std::uint8_t
+    {
+        kKeyArrow = 1,
+        kKeyLetter = 2,
+        kPadButton = 4,
+        kPadTrigger = 8
+    };
+    struct Pedal
+    {
+        std::uint8_t sources = 0;
+        Handle<SceneObject> pressed;
+    };
+
+    void key(int keycode, bool down, bool repeat);
+    void pedal(Pedal& pedal, const std::string& name, std::uint8_t source, bool down);
+    void escape();
+    int pointerSlot(std::int64_t device, bool create);
+    void freeSlot(std::int64_t device);
+    [[nodiscard]] glm::vec2 mousePixel(int x, int y) const;
+    [[nodiscard]] glm::vec2 screen() const;
+    [[nodiscard]] glm::vec2 pixelsPerPoint() const;
+    void releaseEverything();
+
+    Engine& m_engine;
+    std::set<int> m_keys;
+    std::map<const void*, float> m_buttonSteer;
+    std::map<const void*, float> m_wheelSteer;
+    std::map<std::int64_t, int> m_slots; // device pointer (mouse -1, fingers by id) → pointer id
+    std::int64_t m_firstFinger = 0;
+    bool m_hasFirstFinger = false;
+    glm::vec2 m_stick{0.0f};
+    glm::ivec2 m_padDirection{0};
+    float m_mouseDelta = 0.0f; // pixels since the last frame
+    glm::vec2 m_windowPoints{0.0f};
+    AxisSmoother m_horizontal;
+    AxisSmoother m_vertical;
+    Pedal m_forward;
+    Pedal m_backward;
+    std::map<int, _SDL_GameController*> m_pads; // by joystick instance id
+};
+
+} // namespace gh

@@ -1,0 +1,167 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsRecord.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+namespace gh
+{
+
+namespace
+{
+/// The nearest running rigid body on the object or above it.
+RigidBody* bodyAbove(SceneObject& object)
+{
+    for (SceneObject* o = &object; o; o = o->parent())
+        if (RigidBody* body = o->getComponent<RigidBody>(); body && body->isActiveAndEnabled())
+            return body;
+    return nullptr;
+}
+} // namespace
+
+Collider::Collider() = default;
+Collider::~Collider() = default;
+
+void Collider::describe(TypeBuilder<Collider>& t)
+{
+    t.field("isTrigger", &Collider::isTrigger)
+        .field("center", &Collider::center)
+        .field("friction", &Collider::friction)
+        .field("bounciness", &Collider::bounciness);
+}
+
+const TypeInfo& Collider::sharedFields()
+{
+    static const TypeInfo info = []
+    {
+        TypeInfo built;
+        TypeBuilder<Collider> builder(built);
+        describe(builder);
+        return built;
+    }();
+    return info;
+}
+
+btCollisionShape* Collider::shape()
+{
+    if (!m_shape)
+    {
+        m_shape = makeShape(transform().lossyScale());
+        if (m_shape)
+            m_shape->setUserPointer(this);
+    }
+    return m_shape.get();
+}
+
+void Collider::refreshShape()
+{
+    leave();
+    m_shape.reset();
+    if (isActiveAndEnabled())
+        join();
+}
+
+glm::vec3 Collider::worldCenter() const
+{
+    return object().transform().transformPoint(center + shapeOffset());
+}
+
+glm::quat Collider::worldRotation() const
+{
+    return object().transform().rotation();
+}
+
+void Collider::onEnable()
+{
+    join();
+}
+
+void Collider::onDisable()
+{
+    leave();
+}
+
+void Collider::rehome()
+{
+    leave();
+    if (isActiveAndEnabled())
+        join();
+}
+
+void Collider::join()
+{
+    if (!shape())
+        return;
+    RigidBody* body = bodyAbove(object());
+    if (body && !isTrigger && !staticOnly())
+    {
+        m_body = body;
+        body->attachCollider(*this);
+        return;
+    }
+    // Its own collision object: a static collider, or a trigger (which moves with its body, if any).
+    m_body = isTrigger ? body : nullptr;
+    m_world = &scene().extension<PhysicsWorld>();
+    m_record = m_world->makeRecord();
+    m_record->collider = this;
+    m_record->trigger = isTrigger;
+    m_object = std::make_unique<btCollisionObject>();
+    m_object->setCollisionShape(m_shape.get());
+    m_object->setUserPointer(m_record.get());
+    m_object->setFriction(friction);
+    m_object->setRestitution(bounciness);
+    int flags = m_object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
+    if (isTrigger)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    m_object->setCollisionFlags(flags);
+    m_syncedPosition = worldCenter();
+    m_syncedRotation = worldRotation();
+    m_object->setWorldTransform(toBullet(m_syncedPosition, m_syncedRotation));
+    m_world->addStandalone(*this);
+}
+
+void Collider::leave()
+{
+    if (m_world && m_object)
+    {
+        m_world->removeStandalone(*this);
+        m_object.reset();
+        m_record.reset();
+    }
+    else if (m_body)
+    {
+        m_body->detachCollider(*this);
+    }
+    m_world = nullptr;
+    m_body = nullptr;
+}
+
+void Collider::worldGone()
+{
+    if (m_world && m_object)
+        m_world->dynamics().removeCollisionObject(m_object.get());
+    m_object.reset();
+    m_record.reset();
+    m_world = nullptr;
+}
+
+void Collider::syncStandalone(PhysicsWorld& world)
+{
+    if (!m_object)
+        return;
+    const glm::vec3 p = worldCenter();
+    const glm::quat q = worldRotation();
+    if (p == m_syncedPosition && q == m_syncedRotation)
+        return;
+    m_syncedPosition = p;
+    m_syncedRotation = q;
+    m_object->setWorldTransform(toBullet(p, q));
+    world.dynamics().updateSingleAabb(m_object.get());
+}
+
+} // namespace gh

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/reflect/TypeBuilder.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace gh
+{
+
+class PhysicsWorld;
+class RigidBody;
+struct PhysicsRecord;
+
+/// Base of the colliders. A collider under a running RigidBody (on its object or a descendant) becomes a
+/// part of that body's shape; otherwise it is a static collider with its own collision object. A trigger
+/// always has its own object: it reports entry and exit and pushes nothing back. The collider joins the
+/// scene's physics world when it is enabled and leaves it when disabled or destroyed.
+class Collider : public Component
+{
+public:
+    Collider();
+    ~Collider() override;
+
+    static void describe(TypeBuilder<Collider>& t);
+    /// The fields every collider shares, for the concrete classes' tables (TypeBuilder::inherit).
+    [[nodiscard]] static const TypeInfo& sharedFields();
+
+    bool isTrigger = false;  ///< reports entry/exit instead of colliding
+    glm::vec3 center{0.0f};  ///< shape centre in the object's local coordinates, metres
+    float friction = 0.6f;   ///< Coulomb friction of the surface, 0 … 1
+    float bounciness = 0.0f; ///< restitution, 0 … 1
+
+    /// The body this collider is a part of (or moves with, for a trigger), or nullptr when static.
+    [[nodiscard]] RigidBody* attachedRigidbody() const { return m_body; }
+    /// The Bullet shape in the object's scale (built on first use); engine side.
+    [[nodiscard]] btCollisionShape* shape();
+    /// Rebuilds the shape after its dimensions changed at run time.
+    void refreshShape();
+
+    void onEnable() override;
+    void onDisable() override;
+
+    // Engine side.
+    /// Leaves the current body or world slot and joins again (a body appeared or went away above it).
+    void rehome();
+    /// The collider's own collision object (static colliders and triggers), or nullptr.
+    [[nodiscard]] btCollisionObject* standaloneObject() const { return m_object.get(); }
+    [[nodiscard]] PhysicsRecord* record() const { return m_record.get(); }
+    /// Pose of the shape's centre in world space.
+    [[nodiscard]] glm::vec3 worldCenter() const;
+    [[nodiscard]] glm::quat worldRotation() const;
+    /// The world is being destroyed while this collider is in it: drop out without touching it.
+    void worldGone();
+    /// Places the own collision object at the collider's transform if it moved (before each step).
+    void syncStandalone(PhysicsWorld& world);
+
+protected:
+    /// Makes the Bullet shape for the object's world scale `scale`.
+    [[nodiscard]] virtual std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) = 0;
+    /// Extra offset of the Bullet shape's origin from `center`, local coordinates (terrain).
+    [[nodiscard]] virtual glm::vec3 shapeOffset() const { return glm::vec3(0.0f); }
+    /// True when the shape may only be static (triangle meshes, terrain).
+    [[nodiscard]] virtual bool staticOnly() const { return false; }
+
+private:
+    friend class RigidBody;
+
+    void join();
+    void leave();
+
+    std::unique_ptr<btCollisionShape> m_shape;
+    std::unique_ptr<btCollisionObject> m_object;
+    std::unique_ptr<PhysicsRecord> m_record;
+    RigidBody* m_body = nullptr;
+    PhysicsWorld* m_world = nullptr;
+    glm::vec3 m_syncedPosition{0.0f};
+    glm::quat m_syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+} // namespace gh

@@ -1,0 +1,358 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/core/Events.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsRecord.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <algorithm>
+#include <btBulletDynamicsCommon.h>
+
+namespace gh
+{
+
+/// Two records touching in a step; a < b by id.
+struct PhysicsWorld::Pair
+{
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    bool trigger = false;
+    Handle<SceneObject> ownerA;
+    Handle<SceneObject> ownerB;
+    bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool sameParties(const Pair& o) const { return a == o.a && b == o.b; }
+};
+
+/// A callback waiting for delivery after the step: `first` is told about `second`, then the reverse.
+struct PhysicsWorld::Event
+{
+    enum class Kind
+    {
+        TriggerEnter,
+        TriggerExit,
+        Collision
+    };
+    Kind kind = Kind::Collision;
+    Handle<SceneObject> first;
+    Handle<SceneObject> second;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f}; ///< toward `first`
+    float speed = 0.0f;
+};
+
+struct PhysicsWorld::Impl
+{
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::vector<Pair> previous; ///< sorted
+    std::vector<Pair> current;
+    std::vector<Event> events;
+};
+
+namespace
+{
+const PhysicsRecord* recordOf(const btCollisionObject* object)
+{
+    return object ? static_cast<const PhysicsRecord*>(object->getUserPointer()) : nullptr;
+}
+
+/// The nearest hit that is not a trigger and not the ignored object.
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback
+{
+    RayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* skip)
+        : ClosestRayResultCallback(from, to), ignore(skip)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == ignore || (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* ignore;
+};
+
+glm::vec3 velocityOf(const PhysicsRecord& record)
+{
+    return record.body ? record.body->velocityBeforeStep() : glm::vec3(0.0f);
+}
+} // namespace
+
+PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>())
+{
+    m_impl->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    // Components leave the world when their scene unloads; those still here (objects moved to another
+    // scene while awake) are told the world is gone, so they hold no pointer into it.
+    for (RigidBody* body : std::vector<RigidBody*>(m_bodies))
+        body->worldGone();
+    for (Collider* collider : std::vector<Collider*>(m_standalone))
+        collider->worldGone();
+    auto& objects = m_impl->world.getCollisionObjectArray();
+    for (int i = objects.size() - 1; i >= 0; --i)
+        m_impl->world.removeCollisionObject(objects[i]);
+}
+
+glm::vec3 PhysicsWorld::gravity() const
+{
+    return toGlm(m_impl->world.getGravity());
+}
+
+void PhysicsWorld::setGravity(const glm::vec3& g)
+{
+    m_impl->world.setGravity(toBullet(g));
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::dynamics()
+{
+    return m_impl->world;
+}
+
+int PhysicsWorld::objectCount() const
+{
+    return m_impl->world.getNumCollisionObjects();
+}
+
+std::unique_ptr<PhysicsRecord> PhysicsWorld::makeRecord()
+{
+    auto record = std::make_unique<PhysicsRecord>();
+    record->id = m_nextId++;
+    return record;
+}
+
+void PhysicsWorld::addBody(RigidBody& body)
+{
+    btRigidBody* b = body.bullet();
+    const bool kinematic = body.isKinematic;
+    const int group = kinematic ? kKinematicGroup : kDynamicGroup;
+    const int mask =
+        kinematic ? (kDynamicGroup | kTriggerGroup) : (kDynamicGroup | kStaticGroup | kKinematicGroup | kTriggerGroup);
+    m_impl->world.addRigidBody(b, group, mask);
+    m_bodies.push_back(&body);
+}
+
+void PhysicsWorld::removeBody(RigidBody& body)
+{
+    m_impl->world.removeRigidBody(body.bullet());
+    std::erase(m_bodies, &body);
+    forgetRecord(*body.record());
+}
+
+void PhysicsWorld::addStandalone(Collider& collider)
+{
+    btCollisionObject* object = collider.standaloneObject();
+    int group = kStaticGroup;
+    int mask = kDynamicGroup | kTriggerGroup;
+    if (collider.isTrigger)
+    {
+        group = kTriggerGroup;
+        mask = kDynamicGroup | kKinematicGroup | (collider.attachedRigidbody() ? kStaticGroup : 0);
+    }
+    m_impl->world.addCollisionObject(object, group, mask);
+    m_standalone.push_back(&collider);
+}
+
+void PhysicsWorld::removeStandalone(Collider& collider)
+{
+    m_impl->world.removeCollisionObject(collider.standaloneObject());
+    std::erase(m_standalone, &collider);
+    forgetRecord(*collider.record());
+}
+
+void PhysicsWorld::step(float seconds)
+{
+    syncFromTransforms();
+    for (RigidBody* body : m_bodies)
+        if (!body->wheels().empty() && !body->isKinematic)
+            WheelCollider::simulate(*body, body->wheels(), *this, seconds);
+    m_impl->world.stepSimulation(seconds, 0, seconds);
+    ++m_steps;
+    syncToTransforms();
+    collectContacts();
+}
+
+void PhysicsWorld::syncFromTransforms()
+{
+    for (Collider* c : m_standalone)
+        c->syncStandalone(*this);
+    for (RigidBody* body : m_bodies)
+        body->syncFromTransform();
+}
+
+void PhysicsWorld::syncToTransforms()
+{
+    for (RigidBody* body : m_bodies)
+        body->syncToTransform();
+}
+
+void PhysicsWorld::collectContacts()
+{
+    auto& current = m_impl->current;
+    current.clear();
+    // Contact points kept with the manifold for the step (and the first one, for collision events).
+    struct Touch
+    {
+        Pair pair;
+        glm::vec3 point;
+        glm::vec3 normalOnB;
+        glm::vec3 relativeVelocity;
+    };
+    std::vector<Touch> touches;
+    btDispatcher& dispatcher = m_impl->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (manifold->getNumContacts() == 0)
+            continue;
+        const PhysicsRecord* r0 = recordOf(manifold->getBody0());
+        const PhysicsRecord* r1 = recordOf(manifold->getBody1());
+        if (!r0 || !r1 || (r0->trigger && r1->trigger))
+            continue;
+        const bool trigger = r0->trigger || r1->trigger;
+        if (!r0->attachedBody() && !r1->attachedBody())
+            continue;
+        const btManifoldPoint& p = manifold->getContactPoint(0);
+        glm::vec3 normalOnB = toGlm(p.m_normalWorldOnB);
+        const bool swap = r1->id < r0->id;
+        const PhysicsRecord* a = swap ? r1 : r0;
+        const PhysicsRecord* b = swap ? r0 : r1;
+        // Bullet's normal points from body 1 toward body 0; keep it pointing toward the lower-id party.
+        if (swap)
+            normalOnB = -normalOnB;
+        Pair pair{a->id, b->id, trigger, Handle<SceneObject>(a->owner()), Handle<SceneObject>(b->owner())};
+        touches.push_back({pair, toGlm(p.getPositionWorldOnB()), normalOnB, velocityOf(*a) - velocityOf(*b)});
+    }
+    std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
+    auto& previous = m_impl->previous;
+    for (size_t i = 0; i < touches.size(); ++i)
+    {
+        if (i > 0 && touches[i].pair.sameParties(touches[i - 1].pair))
+            continue;
+        const Touch& t = touches[i];
+        current.push_back(t.pair);
+        const bool known = std::binary_search(previous.begin(), previous.end(), t.pair);
+        if (known)
+            continue;
+        Event e;
+        e.kind = t.pair.trigger ? Event::Kind::TriggerEnter : Event::Kind::Collision;
+        e.first = t.pair.ownerA;
+        e.second = t.pair.ownerB;
+        e.point = t.point;
+        e.normal = t.normalOnB;
+        e.speed = std::abs(glm::dot(t.relativeVelocity, t.normalOnB));
+        m_impl->events.push_back(e);
+    }
+    for (const Pair& p : previous)
+        if (p.trigger && !std::binary_search(current.begin(), current.end(), p))
+        {
+            Event e;
+            e.kind = Event::Kind::TriggerExit;
+            e.first = p.ownerA;
+            e.second = p.ownerB;
+            m_impl->events.push_back(e);
+        }
+    std::swap(previous, current);
+}
+
+void PhysicsWorld::close()
+{
+    m_closed = true;
+    m_impl->events.clear();
+}
+
+void PhysicsWorld::forgetRecord(const PhysicsRecord& record)
+{
+    auto& previous = m_impl->previous;
+    std::vector<Pair> exits;
+    for (const Pair& p : previous)
+        if ((p.a == record.id || p.b == record.id) && p.trigger)
+            exits.push_back(p);
+    std::erase_if(previous, [&](const Pair& p) { return p.a == record.id || p.b == record.id; });
+    // Events already waiting for the leaving record are dropped: it reports nothing further.
+    SceneObject* leaving = record.owner();
+    // The party that stays is told of the exit at once, while the leaving object still exists.
+    if (m_closed)
+        return;
+    for (const Pair& p : exits)
+    {
+        const bool leavingIsA = p.a == record.id;
+        SceneObject* stays = leavingIsA ? p.ownerB.get() : p.ownerA.get();
+        if (stays && leaving && stays != leaving)
+            stays->forEachRunning([&](Component& c) { c.onTriggerExit(*leaving); });
+    }
+}
+
+void PhysicsWorld::deliverEvents()
+{
+    std::vector<Event> events = std::move(m_impl->events);
+    m_impl->events.clear();
+    for (const Event& e : events)
+    {
+        for (int side = 0; side < 2; ++side)
+        {
+            SceneObject* self = side == 0 ? e.first.get() : e.second.get();
+            SceneObject* other = side == 0 ? e.second.get() : e.first.get();
+            // An object that was destroyed or left the world since the step reports nothing.
+            if (!self || !other || self->destroyRequested() || other->destroyRequested() ||
+                !self->activeInHierarchy() || !other->activeInHierarchy())
+                break;
+            switch (e.kind)
+            {
+                case Event::Kind::TriggerEnter:
+                    self->forEachRunning([&](Component& c) { c.onTriggerEnter(*other); });
+                    break;
+                case Event::Kind::TriggerExit:
+                    self->forEachRunning([&](Component& c) { c.onTriggerExit(*other); });
+                    break;
+                case Event::Kind::Collision:
+                {
+                    Collision collision;
+                    collision.other = Handle<SceneObject>(other);
+                    collision.point = e.point;
+                    collision.normal = side == 0 ? e.normal : -e.normal;
+                    collision.relativeSpeed = e.speed;
+                    self->forEachRunning([&](Component& c) { c.onCollisionEnter(collision); });
+                    break;
+                }
+            }
+        }
+    }
+}
+
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                           const RigidBody* ignore) const
+{
+    const float length = glm::length(direction);
+    if (length < 1e-8f || maxDistance <= 0.0f)
+        return false;
+    const glm::vec3 end = origin + direction / length * maxDistance;
+    const btVector3 from = toBullet(origin);
+    const btVector3 to = toBullet(end);
+    RayCallback callback(from, to, ignore ? ignore->bullet() : nullptr);
+    // The default convex ray test is approximate (centimetres off on large boxes); GJK is exact.
+    callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    m_impl->world.rayTest(from, to, callback);
+    if (!callback.hasHit())
+        return false;
+    hit.point = toGlm(callback.m_hitPointWorld);
+    hit.normal = glm::normalize(toGlm(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * maxDistance;
+    const PhysicsRecord* record = recordOf(callback.m_collisionObject);
+    hit.collider = record ? record->collider : nullptr;
+    hit.body = record ? record->attachedBody() : nullptr;
+    hit.object = record ? record->owner() : nullptr;
+    return true;
+}
+
+} // namespace gh

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/physics/RaycastHit.h"
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+
+namespace gh
+{
+
+class Collider;
+class RigidBody;
+struct PhysicsRecord;
+
+/// One scene's dynamics world (Bullet): its bodies, colliders and triggers. Kept as a scene extension
+/// (`scene.extension<PhysicsWorld>()`) and stepped by the PhysicsSystem in the fixed step. Contacts are
+/// compared step by step; trigger entry/exit and collision start are delivered after the step, ordered by
+/// the creation order of the two parties, so the same inputs give the same events and trajectory.
+class PhysicsWorld
+{
+public:
+    /// Collision groups (Bullet broadphase filter bits).
+    static constexpr int kDynamicGroup = 1;
+    static constexpr int kStaticGroup = 2;
+    static constexpr int kKinematicGroup = 4;
+    static constexpr int kTriggerGroup = 8;
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// Gravity in m/s² (default (0, −9.81, 0)).
+    [[nodiscard]] glm::vec3 gravity() const;
+    void setGravity(const glm::vec3& gravity);
+
+    /// Moves the world on by `seconds`: reads moved transforms, runs the wheel colliders, steps Bullet,
+    /// writes the bodies' poses back and collects the contact changes.
+    void step(float seconds);
+    /// Calls the trigger and collision callbacks collected by the last step (main thread, stable order).
+    void deliverEvents();
+
+    /// The nearest non-trigger collider along the ray, skipping `ignore` (a body, e.g. a wheel's own).
+    /// `direction` need not be unit length. Returns false when nothing is hit within `maxDistance` metres.
+    [[nodiscard]] bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                               const RigidBody* ignore = nullptr) const;
+
+    /// The scene is unloading: from now on nothing leaving the world reports a trigger exit.
+    void close();
+
+    /// Number of Bullet collision objects in the world (tests, diagnostics).
+    [[nodiscard]] int objectCount() const;
+    /// Steps taken since the world was made.
+    [[nodiscard]] long stepCount() const { return m_steps; }
+
+    // Engine side, for the physics components.
+    [[nodiscard]] btDiscreteDynamicsWorld& dynamics();
+    /// Makes a record for a new collision object (ids in creation order).
+    [[nodiscard]] std::unique_ptr<PhysicsRecord> makeRecord();
+    /// Adds or removes a rigid body (the world keeps the list of bodies in adding order).
+    void addBody(RigidBody& body);
+    void removeBody(RigidBody& body);
+    /// Adds or removes a collider that has its own collision object (static or trigger).
+    void addStandalone(Collider& collider);
+    void removeStandalone(Collider& collider);
+
+private:
+    struct Impl;
+    struct Pair;
+    struct Event;
+
+    void syncFromTransforms();
+    void syncToTransforms();
+    void collectContacts();
+    /// Drops a record's pairs; the other party of each trigger pair is told of the exit at once.
+    void forgetRecord(const PhysicsRecord& record);
+
+    std::unique_ptr<Impl> m_impl;
+    std::vector<RigidBody*> m_bodies;
+    std::vector<Collider*> m_standalone;
+    std::uint64_t m_nextId = 1;
+    long m_steps = 0;
+    bool m_closed = false;
+};
+
+} // namespace gh

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace gh
+{
+
+class Log;
+class WalCheckpointer;
+class WalIndexWatch;
+
+/// The game's persistent key-value store of 32-bit integers and texts: one SQLite file in the data
+/// directory, in WAL mode with synchronous NORMAL, one transaction per write, values bound as parameters.
+/// Every completed write survives a crash of the game. Checkpoints run on a background connection, never
+/// inside a write. A write of the value a key already holds, as this store last committed it with no
+/// delete or outside write since, commits nothing. Used from one thread (the main thread).
+class PreferenceStore
+{
+public:
+    /// Tuning of a store; the defaults are the game's.
+    struct Settings
+    {
+        /// Write-ahead log length, in pages, at which the background connection checkpoints (0: never).
+        int checkpointPages = 4096;
+        /// Log length at which the checkpoint holds writers back until it has copied the whole log, so
+        /// that a never-ending stream of commits cannot grow it without bound (0: never).
+        int completeCheckpointPages = 65536;
+        /// How long a write waits for another process that holds the store, in milliseconds.
+        int busyTimeoutMs = 2000;
+    };
+
+    /// One entry as `list` gives it.
+    struct Entry
+    {
+        std::string key;
+        bool isInteger = false;
+        std::string text; ///< the text, or the integer in decimal
+    };
+
+    /// The store's file name in the data directory.
+    static constexpr const char* kFileName = "preferences.sqlite";
+
+    /// Opens (or creates) the store in `directory`. A store file that cannot be opened or is not a valid
+    /// store is moved aside (a warning on `log` names where) and a fresh store starts. Returns nullptr and
+    /// sets `error` only when no store can be had at all. `log` must outlive the store.
+    [[nodiscard]] static std::shared_ptr<PreferenceStore> open(const std::string& directory, Log& log,
+                                                               std::string& error, Settings settings);
+    [[nodiscard]] static std::shared_ptr<PreferenceStore> open(const std::string& directory, Log& log,
+                                                               std::string& error)
+    {
+        return open(directory, log, error, Settings{});
+    }
+
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    /// The store file's path.
+    [[nodiscard]] const std::string& path() const { return m_path; }
+
+    /// True when `key` holds a value of either type.
+    [[nodiscard]] bool hasKey(const std::string& key) const;
+    /// The integer under `key`; 0 when the key is missing or holds a text.
+    [[nodiscard]] int getInt(const std::string& key) const;
+    /// The text under `key`; nullopt when the key is missing or holds an integer.
+    [[nodiscard]] std::optional<std::string> getString(const std::string& key) const;
+    /// The value under `key` exactly as stored (an integer in decimal); nullopt when missing.
+    [[nodiscard]] std::optional<std::string> rawValue(const std::string& key) const;
+
+    /// Stores an integer; false (and lastError) when the write failed.
+    [[nodiscard]] bool setInt(const std::string& key, int value);
+    /// Stores a text; false (and lastError) when the write failed.
+    [[nodiscard]] bool setString(const std::string& key, std::string_view value);
+    /// Removes `key` (a missing key is not an error); false (and lastError) when the write failed.
+    [[nodiscard]] bool deleteKey(const std::string& key);
+    /// Every entry, ordered by key.
+    [[nodiscard]] std::vector<Entry> list() const;
+
+    /// What went wrong in the last failed call ("" when none has failed).
+    [[nodiscard]] const std::string& lastError() const { return m_lastError; }
+    /// Writes committed by this store since it opened (tests and benchmarks).
+    [[nodiscard]] long commitCount() const { return m_commits; }
+    /// Pages in the write-ahead log after the last commit, and how often a commit started it afresh after
+    /// a checkpoint (benchmarks).
+    [[nodiscard]] int logPages() const { return m_logPages; }
+    [[nodiscard]] long logRestarts() const { return m_logRestarts; }
+    /// Runs a background checkpoint and waits for it (tests and benchmarks).
+    void checkpointNow();
+
+private:
+    /// A value as this store last committed it.
+    struct Committed
+    {
+        bool isInteger = false;
+        int integer = 0;
+        std::string text;
+    };
+
+    PreferenceStore(std::string path, sqlite3* db, Log& log, Settings settings);
+    [[nodiscard]] bool prepareStatements(std::string& error);
+    /// True when no other connection has committed since the last look; otherwise forgets the commits.
+    [[nodiscard]] bool noOutsideWrite();
+    /// The same, asked of SQLite (a read transaction); marks the wal-index for the cheap test.
+    [[nodiscard]] bool confirmNoOutsideWrite();
+    [[nodiscard]] bool write(const std::string& key, Committed value);
+    /// Steps a prepared lookup of `key`; true when a row is ready to read (reset it afterwards).
+    [[nodiscard]] bool lookUp(const std::string& key) const;
+    void fail(const std::string& what) const;
+    static int onCommit(void* self, sqlite3* db, const char* schema, int pages);
+
+    std::string m_path;
+    sqlite3* m_db;
+    Log& m_log;
+    Settings m_settings;
+    sqlite3_stmt* m_select = nullptr;
+    sqlite3_stmt* m_upsert = nullptr;
+    sqlite3_stmt* m_delete = nullptr;
+    sqlite3_stmt* m_dataVersion = nullptr;
+    sqlite3_stmt* m_list = nullptr;
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
+    std::unique_ptr<WalIndexWatch> m_watch;
+    std::unordered_map<std::string, Committed> m_committed;
+    long long m_seenDataVersion = -1;
+    long m_commits = 0;
+    int m_logPages = 0;
+    long m_logRestarts = 0;
+    mutable std::string m_lastError;
+};
+
+} // namespace gh

@@ -1,0 +1,105 @@
+#include "platform/vehicles/WheelEffects.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace gh
+{
+
+void WheelEffects::describe(TypeBuilder<WheelEffects>& t)
+{
+    t.field("tyreSmoke", &WheelEffects::tyreSmoke)
+        .field("skidSound", &WheelEffects::skidSound)
+        .field("trailWidth", &WheelEffects::trailWidth)
+        .field("trailLifetime", &WheelEffects::trailLifetime)
+        .operation("EmitTyreSmoke", &WheelEffects::emitTyreSmoke)
+        .operation("PlaySkidSound", &WheelEffects::playSkidSound)
+        .operation("StopSkidSound", &WheelEffects::stopSkidSound)
+        .operation("EndSkidTrail", &WheelEffects::endSkidTrail)
+        .property("skidSoundPlaying", &WheelEffects::isSkidSoundPlaying);
+}
+
+void WheelEffects::awake()
+{
+    m_wheel = Handle<WheelCollider>(object().getComponent<WheelCollider>());
+    if (!skidSound)
+        skidSound = Handle<AudioSource>(object().getComponent<AudioSource>());
+    if (!tyreSmoke)
+        for (SceneObject* o = &object(); o && !tyreSmoke; o = o->parent())
+            tyreSmoke = Handle<ParticleEmitter>(o->getComponent<ParticleEmitter>());
+}
+
+void WheelEffects::onDisable()
+{
+    endSkidTrail();
+}
+
+glm::vec3 WheelEffects::wheelBottom() const
+{
+    const Transform& t = object().transform();
+    if (WheelCollider* wheel = m_wheel.get())
+    {
+        glm::vec3 position;
+        glm::quat rotation;
+        wheel->worldPose(position, rotation);
+        return position - t.up() * wheel->radius;
+    }
+    return t.position();
+}
+
+void WheelEffects::emitTyreSmoke()
+{
+    const glm::vec3 bottom = wheelBottom();
+    if (ParticleEmitter* smoke = tyreSmoke.get())
+        smoke->emit(bottom, 1);
+    glm::vec3 normal = object().transform().up();
+    if (WheelCollider* wheel = m_wheel.get(); wheel && wheel->isGrounded())
+        normal = wheel->groundHit().normal;
+    if (!m_trail)
+    {
+        SceneObject& trail = scene().createObject("SkidTrail");
+        trail.transform().setPosition(bottom);
+        trail.addComponent<TrailRenderer>().width = trailWidth;
+        m_trail = Handle<SceneObject>(&trail);
+    }
+    if (TrailRenderer* renderer = m_trail->getComponent<TrailRenderer>())
+        renderer->addPoint(bottom, normal);
+}
+
+void WheelEffects::playSkidSound()
+{
+    if (AudioSource* source = skidSound.get())
+        source->play();
+    m_skidSoundPlaying = true;
+}
+
+void WheelEffects::stopSkidSound()
+{
+    if (AudioSource* source = skidSound.get())
+        source->stop();
+    m_skidSoundPlaying = false;
+}
+
+void WheelEffects::endSkidTrail()
+{
+    SceneObject* trail = m_trail.get();
+    m_trail.reset();
+    if (!trail)
+        return;
+    // The mark schedules its own removal, so it goes even when this wheel is destroyed first.
+    if (TrailRenderer* renderer = trail->getComponent<TrailRenderer>())
+        renderer->callLater(trailLifetime,
+                            [mark = Handle<SceneObject>(trail)]
+                            {
+                                if (SceneObject* o = mark.get())
+                                    o->destroy();
+                            });
+    else
+        trail->destroy();
+}
+
+} // namespace gh

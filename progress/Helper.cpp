@@ -1,0 +1,72 @@
+#include "progress/Helper.h"
+
+#include "platform/storage/Base64.h"
+#include "platform/storage/TripleDes.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+std::string Helper::hash;
+std::unique_ptr<gh::TripleDes> Helper::m_cipher;
+unsigned Helper::m_generation = 0;
+
+void Helper::setKeyPhrase(const std::string& keyPhrase)
+{
+    hash = keyPhrase;
+    m_cipher.reset();
+    ++m_generation;
+}
+
+bool Helper::loadSettings(const std::string& file, std::string& error)
+{
+    std::ifstream in(file);
+    if (!in)
+    {
+        error = file + ": cannot be read";
+        return false;
+    }
+    const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+    if (settings.is_discarded())
+    {
+        error = file + ": not valid JSON";
+        return false;
+    }
+    const auto it = settings.is_object() ? settings.find("hash") : settings.end();
+    if (it == settings.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+    {
+        error = file + ": \"hash\" must be the save key phrase, a non-empty text";
+        return false;
+    }
+    setKeyPhrase(it->get<std::string>());
+    return true;
+}
+
+gh::TripleDes& Helper::cipher()
+{
+    if (hash.empty())
+        throw std::logic_error("Helper: no save key phrase is set (" + std::string(kSettingsFile) + ")");
+    // The key derived from the phrase and the cipher contexts are kept until the phrase changes.
+    if (!m_cipher)
+        m_cipher = std::make_unique<gh::TripleDes>(hash);
+    return *m_cipher;
+}
+
+std::string Helper::Encrypt(const std::string& input)
+{
+    return gh::Base64::encode(cipher().encrypt(input));
+}
+
+std::string Helper::Decrypt(const std::string& input)
+{
+    if (input.size() > kMaxEntryBytes)
+        throw SaveFormatError("the entry is " + std::to_string(input.size()) + " bytes long, more than the " +
+                              std::to_string(kMaxEntryBytes) + " a progress entry can be");
+    std::string bytes;
+    std::string error;
+    if (!gh::Base64::decode(input, bytes, error))
+        throw SaveFormatError("the entry is not Base64: " + error);
+    std::string plain;
+    if (!cipher().decrypt(bytes, plain, error))
+        throw SaveFormatError("the entry cannot be deciphered: " + error);
+    return plain;
+}

@@ -1,0 +1,336 @@
+#include "platform/core/Engine.h"
+#include "platform/core/Events.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Axes.h"
+#include "platform/input/EscapeAction.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/InputTypes.h"
+#include "platform/input/SteerButton.h"
+#include "platform/input/SteeringWheel.h"
+#include "platform/reflect/AssetRegistry.h"
+#include "platform/reflect/SceneFileReader.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kStep = 10.0f * kFrame; // the smoothing's change per frame
+
+class PedalLog : public gh::Component
+{
+public:
+    void onPointerDown(const gh::PointerEvent&) override { ++downs; }
+    void onPointerUp(const gh::PointerEvent&) override { ++ups; }
+    int downs = 0;
+    int ups = 0;
+};
+
+class PauseMenu : public gh::Component
+{
+public:
+    static void describe(gh::TypeBuilder<PauseMenu>& t) { t.operation("Pause", &PauseMenu::Pause); }
+    void Pause() { ++pauses; }
+    int pauses = 0;
+};
+
+SDL_Event keyEvent(SDL_Keycode key, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+SDL_Event stickEvent(SDL_GameControllerAxis axis, Sint16 value)
+{
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = value;
+    return e;
+}
+
+struct InputFixture : ::testing::Test
+{
+    gh::Engine engine;
+    std::shared_ptr<gh::Axes> axes = std::make_shared<gh::Axes>();
+    std::shared_ptr<gh::UiSystem> ui = std::make_shared<gh::UiSystem>(engine);
+    std::shared_ptr<gh::InputSystem> input = std::make_shared<gh::InputSystem>(engine);
+    std::shared_ptr<gh::TypeRegistry> types = std::make_shared<gh::TypeRegistry>();
+    gh::SceneObject* canvas = nullptr;
+
+    InputFixture()
+    {
+        engine.log().setEcho(false);
+        engine.setService(axes);
+        engine.setService(ui);
+        engine.setService(input);
+        engine.setService(types);
+        engine.addSystem(*input);
+        engine.addSystem(*ui);
+        canvas = &engine.activeScene().createObject("Canvas");
+        canvas->addComponent<gh::Canvas>();
+    }
+
+    gh::SceneObject& widget(const std::string& name, glm::vec2 centre, glm::vec2 size)
+    {
+        gh::SceneObject& o = engine.activeScene().createObject(name);
+        o.setParent(canvas, false);
+        auto& rect = o.addComponent<gh::RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0, 0};
+        rect.anchoredPosition = centre;
+        rect.size = size;
+        o.addComponent<gh::Image>();
+        return o;
+    }
+
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            engine.runFrame(kFrame);
+    }
+    void send(const SDL_Event& e) { input->handleEvent(e); }
+    float horizontal() const { return axes->get("Horizontal"); }
+    float vertical() const { return axes->get("Vertical"); }
+};
+
+struct KeyCase
+{
+    const char* name;
+    SDL_Keycode key;
+    bool horizontalAxis;
+    float direction;
+};
+
+class KeysToAxes : public InputFixture, public ::testing::WithParamInterface<KeyCase>
+{
+};
+
+TEST_P(KeysToAxes, RiseOverATenthOfASecondAndFallBack)
+{
+    const KeyCase& c = GetParam();
+    auto read = [&] { return c.horizontalAxis ? horizontal() : vertical(); };
+    send(keyEvent(c.key, true));
+    frames(1);
+    EXPECT_NEAR(read(), c.direction * kStep, 1e-5f);
+    frames(2);
+    EXPECT_NEAR(read(), c.direction * 3 * kStep, 1e-5f);
+    frames(3);
+    EXPECT_NEAR(read(), c.direction, 1e-5f) << "full after a tenth of a second";
+    frames(3);
+    EXPECT_NEAR(read(), c.direction, 1e-5f) << "and it stays there";
+    send(keyEvent(c.key, false));
+    frames(3);
+    EXPECT_NEAR(read(), c.direction * 0.5f, 1e-5f);
+    frames(3);
+    EXPECT_EQ(read(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeysToAxes,
+                         ::testing::Values(KeyCase{"right_arrow", SDLK_RIGHT, true, 1}, KeyCase{"d", SDLK_d, true, 1},
+                                           KeyCase{"left_arrow", SDLK_LEFT, true, -1}, KeyCase{"a", SDLK_a, true, -1},
+                                           KeyCase{"up_arrow", SDLK_UP, false, 1}, KeyCase{"w", SDLK_w, false, 1},
+                                           KeyCase{"down_arrow", SDLK_DOWN, false, -1},
+                                           KeyCase{"s", SDLK_s, false, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputFixture, TurningTheOtherWaySnapsThroughZero)
+{
+    send(keyEvent(SDLK_RIGHT, true));
+    frames(8);
+    ASSERT_FLOAT_EQ(horizontal(), 1.0f);
+    send(keyEvent(SDLK_RIGHT, false));
+    send(keyEvent(SDLK_LEFT, true));
+    frames(1);
+    EXPECT_NEAR(horizontal(), -kStep, 1e-5f);
+}
+
+TEST_F(InputFixture, OppositeKeysHeldTogetherCancel)
+{
+    send(keyEvent(SDLK_LEFT, true));
+    send(keyEvent(SDLK_d, true));
+    frames(5);
+    EXPECT_EQ(horizontal(), 0.0f);
+}
+
+TEST_F(InputFixture, TheGamepadStickSteersWithADeadZoneAndSmoothing)
+{
+    send(stickEvent(SDL_CONTROLLER_AXIS_LEFTX, 3000)); // inside the dead zone
+    frames(10);
+    EXPECT_EQ(horizontal(), 0.0f);
+    send(stickEvent(SDL_CONTROLLER_AXIS_LEFTX, 32767));
+    frames(1);
+    EXPECT_NEAR(horizontal(), kStep, 1e-5f);
+    frames(6);
+    EXPECT_NEAR(horizontal(), 1.0f, 1e-5f);
+    send(stickEvent(SDL_CONTROLLER_AXIS_LEFTX, 0));
+    send(stickEvent(SDL_CONTROLLER_AXIS_LEFTY, -32767)); // pushed up
+    frames(7);
+    EXPECT_EQ(horizontal(), 0.0f);
+    EXPECT_NEAR(vertical(), 1.0f, 1e-5f);
+}
+
+TEST_F(InputFixture, MouseXIsTheMovementOfThisFrameOnly)
+{
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.xrel = 30;
+    send(move);
+    move.motion.xrel = 20;
+    send(move);
+    frames(1);
+    EXPECT_FLOAT_EQ(axes->get("Mouse X"), 5.0f);
+    frames(1);
+    EXPECT_EQ(axes->get("Mouse X"), 0.0f);
+}
+
+TEST_F(InputFixture, TheSteeringWheelFeedsHorizontalAndSpringsBack)
+{
+    gh::SceneObject& object = widget("Wheel", {640, 360}, {200, 200});
+    auto& wheel = object.addComponent<gh::SteeringWheel>();
+    frames(1);
+
+    ui->pointerDown(0, {640, 440}); // the top of the wheel
+    ui->pointerMove(0, {697, 417}); // a quarter turn in two drags, clockwise
+    ui->pointerMove(0, {720, 360});
+    EXPECT_NEAR(wheel.angle(), 90.0f, 0.01f);
+    frames(2);
+    EXPECT_NEAR(horizontal(), 90.0f / 200.0f, 1e-4f) << "no smoothing on the wheel: it is already analogue";
+    frames(30);
+    EXPECT_NEAR(horizontal(), 0.45f, 1e-4f) << "held, it stays turned";
+
+    ui->pointerMove(0, {640, 280}); // on to the bottom and past full lock the other way is clamped
+    ui->pointerMove(0, {560, 360});
+    ui->pointerMove(0, {640, 440});
+    ui->pointerMove(0, {720, 360});
+    EXPECT_FLOAT_EQ(wheel.angle(), 200.0f);
+
+    ui->pointerUp(0, {720, 360});
+    frames(1);
+    EXPECT_NEAR(wheel.angle(), 200.0f - 400.0f * kFrame, 0.01f);
+    frames(30); // 0.5 s at 400 °/s is back in the middle
+    EXPECT_EQ(wheel.angle(), 0.0f);
+    EXPECT_EQ(horizontal(), 0.0f);
+}
+
+TEST_F(InputFixture, TheWheelTakesOnlyItsFirstPointer)
+{
+    widget("Wheel", {640, 360}, {200, 200}).addComponent<gh::SteeringWheel>();
+    auto& wheel = *engine.findObject("Wheel")->getComponent<gh::SteeringWheel>();
+    ui->pointerDown(0, {640, 440});
+    ui->pointerDown(1, {560, 360});
+    ui->pointerMove(1, {640, 280}); // the second finger turns it the other way: ignored
+    EXPECT_EQ(wheel.angle(), 0.0f);
+    ui->pointerMove(0, {720, 360});
+    EXPECT_NEAR(wheel.angle(), 90.0f, 0.01f);
+}
+
+TEST_F(InputFixture, SteeringButtonsFeedHorizontalLikeKeys)
+{
+    widget("Left", {100, 100}, {120, 120}).addComponent<gh::SteerButton>().direction = -1.0f;
+    widget("Right", {300, 100}, {120, 120}).addComponent<gh::SteerButton>().direction = 1.0f;
+    ui->pointerDown(3, {100, 100});
+    frames(3);
+    EXPECT_NEAR(horizontal(), -3 * kStep, 1e-5f);
+    frames(5);
+    EXPECT_NEAR(horizontal(), -1.0f, 1e-5f);
+    ui->pointerDown(4, {300, 100}); // both held: they cancel
+    frames(10);
+    EXPECT_EQ(horizontal(), 0.0f);
+    ui->pointerUp(3, {100, 100});
+    frames(10);
+    EXPECT_NEAR(horizontal(), 1.0f, 1e-5f);
+    ui->pointerUp(4, {300, 100});
+    frames(10);
+    EXPECT_EQ(horizontal(), 0.0f);
+}
+
+TEST_F(InputFixture, KeysPressTheOnScreenPedalsThroughThePointerPath)
+{
+    auto& forward = widget("Forward", {1100, 100}, {150, 150}).addComponent<PedalLog>();
+    auto& backward = widget("Backward", {900, 100}, {150, 150}).addComponent<PedalLog>();
+
+    send(keyEvent(SDLK_UP, true));
+    send(keyEvent(SDLK_w, true)); // a second accelerator key: still one press
+    SDL_Event repeat = keyEvent(SDLK_UP, true);
+    repeat.key.repeat = 1;
+    send(repeat);
+    EXPECT_EQ(forward.downs, 1);
+    send(keyEvent(SDLK_UP, false));
+    EXPECT_EQ(forward.ups, 0) << "W still holds it";
+    send(keyEvent(SDLK_w, false));
+    EXPECT_EQ(forward.ups, 1);
+
+    send(keyEvent(SDLK_s, true));
+    send(keyEvent(SDLK_s, false));
+    EXPECT_EQ(backward.downs, 1);
+    EXPECT_EQ(backward.ups, 1);
+
+    // The gamepad's trigger presses past half travel.
+    send(stickEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 10000));
+    EXPECT_EQ(forward.downs, 1);
+    send(stickEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000));
+    EXPECT_EQ(forward.downs, 2);
+    send(stickEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0));
+    EXPECT_EQ(forward.ups, 2);
+}
+
+TEST_F(InputFixture, MouseButtonsAndFingersArePointers)
+{
+    auto& pedal = widget("Forward", {100, 620}, {100, 100}).addComponent<PedalLog>();
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 100;
+    click.button.y = 100; // SDL counts rows from the top
+    send(click);
+    click.type = SDL_MOUSEBUTTONUP;
+    send(click);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 77;
+    finger.tfinger.x = 100.0f / 1280.0f;
+    finger.tfinger.y = 100.0f / 720.0f;
+    send(finger);
+    EXPECT_TRUE(ui->pointerHeld(0)) << "the first finger is pointer 0";
+    finger.type = SDL_FINGERUP;
+    send(finger);
+    EXPECT_EQ(pedal.downs, 2);
+    EXPECT_EQ(pedal.ups, 2);
+}
+
+TEST_F(InputFixture, EscapeRunsTheScenesEscapeAction)
+{
+    gh::registerUiTypes(*types);
+    gh::registerInputTypes(*types);
+    types->add<PauseMenu>("PauseMenu");
+    gh::AssetRegistry assets(".");
+    gh::SceneFileReader reader(*types, assets);
+    const gh::Json scene = {
+        {"scene", "Level"},
+        {"objects",
+         {{{"id", "manager"},
+           {"name", "Manager"},
+           {"components",
+            {{{"type", "PauseMenu"}},
+             {{"type", "EscapeAction"}, {"onEscape", {{"target", "#manager"}, {"call", "PauseMenu.Pause"}}}}}}}}}};
+    engine.scenes().activate(reader.buildFromJson(engine, scene, "Level.json"));
+    send(keyEvent(SDLK_ESCAPE, true));
+    send(keyEvent(SDLK_ESCAPE, false));
+    SDL_Event start{};
+    start.type = SDL_CONTROLLERBUTTONDOWN;
+    start.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    send(start);
+    EXPECT_EQ(engine.findComponent<PauseMenu>()->pauses, 2);
+}
+
+} // namespace

@@ -1,0 +1,265 @@
+#include "platform/storage/PreferenceStore.h"
+
+#include "TempDir.h"
+#include "platform/core/Log.h"
+
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+using gh::PreferenceStore;
+
+struct PreferenceStoreTest : ::testing::Test
+{
+    storage_test::TempDir dir;
+    gh::Log log;
+
+    PreferenceStoreTest() { log.setEcho(false); }
+
+    std::shared_ptr<PreferenceStore> open(PreferenceStore::Settings settings = {})
+    {
+        std::string error;
+        auto store = PreferenceStore::open(dir.path(), log, error, settings);
+        EXPECT_TRUE(store) << error;
+        return store;
+    }
+    std::string storePath() const { return dir.file(PreferenceStore::kFileName); }
+};
+
+TEST_F(PreferenceStoreTest, KeepsIntegersAndTextsByKeyAcrossARestart)
+{
+    {
+        auto store = open();
+        ASSERT_TRUE(store->setInt("Controller", 1));
+        ASSERT_TRUE(store->setInt("negative", INT32_MIN));
+        ASSERT_TRUE(store->setString("save", "a text; DROP TABLE prefs; --'\""));
+        ASSERT_TRUE(store->setString("empty", ""));
+        ASSERT_TRUE(store->setInt("gone", 3));
+        ASSERT_TRUE(store->deleteKey("gone"));
+        ASSERT_TRUE(store->deleteKey("never there"));
+    }
+    auto store = open();
+    EXPECT_EQ(store->getInt("Controller"), 1);
+    EXPECT_EQ(store->getInt("negative"), INT32_MIN);
+    EXPECT_EQ(store->getString("save"), "a text; DROP TABLE prefs; --'\"");
+    EXPECT_EQ(store->getString("empty"), "");
+    EXPECT_TRUE(store->hasKey("empty"));
+    EXPECT_FALSE(store->hasKey("gone"));
+    // A missing integer reads 0, a text read as an integer too; an integer is no text.
+    EXPECT_EQ(store->getInt("UnlockedRace"), 0);
+    EXPECT_EQ(store->getInt("save"), 0);
+    EXPECT_EQ(store->getString("Controller"), std::nullopt);
+    EXPECT_EQ(store->rawValue("Controller"), "1");
+    EXPECT_EQ(store->rawValue("gone"), std::nullopt);
+
+    const auto entries = store->list();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].key, "Controller");
+    EXPECT_TRUE(entries[0].isInteger);
+    EXPECT_EQ(entries[3].key, "save");
+    EXPECT_FALSE(entries[3].isInteger);
+}
+
+TEST_F(PreferenceStoreTest, ARepeatedWriteCommitsNothingUntilSomethingElseChangesTheKey)
+{
+    auto store = open();
+    ASSERT_TRUE(store->setString("save", "entry"));
+    ASSERT_TRUE(store->setInt("Controller", 1));
+    const long first = store->commitCount();
+    ASSERT_TRUE(store->setString("save", "entry"));
+    ASSERT_TRUE(store->setInt("Controller", 1));
+    EXPECT_EQ(store->commitCount(), first);
+
+    // A delete: the same text must be written again.
+    ASSERT_TRUE(store->deleteKey("save"));
+    ASSERT_TRUE(store->setString("save", "entry"));
+    EXPECT_EQ(store->getString("save"), "entry");
+
+    // A write by another process (here another connection): both keys are written again.
+    {
+        auto outside = open();
+        ASSERT_TRUE(outside->setString("save", "changed outside"));
+    }
+    const long beforeRewrite = store->commitCount();
+    ASSERT_TRUE(store->setString("save", "entry"));
+    ASSERT_TRUE(store->setInt("Controller", 1));
+    EXPECT_EQ(store->commitCount(), beforeRewrite + 2);
+    EXPECT_EQ(store->getString("save"), "entry");
+}
+
+TEST_F(PreferenceStoreTest, BackgroundCheckpointCarriesCommitsIntoTheDatabaseFile)
+{
+    auto store = open({.checkpointPages = 8});
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(store->setInt("counter", i));
+    store->checkpointNow();
+    // The database file alone, without its log, must already hold the last value.
+    const std::string copy = dir.file("copy.sqlite");
+    std::filesystem::copy_file(storePath(), copy);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'counter'", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 49);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+TEST_F(PreferenceStoreTest, ASteadyStreamOfCommitsStillGetsTheLogStartedAfresh)
+{
+    // Passive checkpoints alone cannot catch up with back-to-back commits; past the second length the
+    // checkpoint completes the log and the next commit starts it from the beginning.
+    auto store = open({.checkpointPages = 8, .completeCheckpointPages = 64});
+    for (int i = 0; i < 20000 && store->logRestarts() == 0; ++i)
+        ASSERT_TRUE(store->setInt("counter", i));
+    EXPECT_GT(store->logRestarts(), 0);
+}
+
+TEST_F(PreferenceStoreTest, AFileThatIsNoStoreIsMovedAsideAndAFreshStoreStarts)
+{
+    // Rows: how the bad file is made.
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> rows{
+        {"not a database", [](const std::string& path) { std::ofstream(path) << std::string(4096, 'x'); }},
+        {"another program's database",
+         [](const std::string& path)
+         {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE scores(name, points)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"a preference table of another shape",
+         [](const std::string& path)
+         {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE prefs(name, number)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"a damaged database",
+         [](const std::string& path)
+         {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "PRAGMA page_size=1024; CREATE TABLE prefs(key TEXT PRIMARY KEY, value);", nullptr,
+                          nullptr, nullptr);
+             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+             for (int i = 0; i < 200; ++i)
+                 sqlite3_exec(db, ("INSERT INTO prefs VALUES('k" + std::to_string(i) + "', randomblob(300))").c_str(),
+                              nullptr, nullptr, nullptr);
+             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             // Scribble over the pages after the first.
+             std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(1024 * 3);
+             f << std::string(1024 * 4, '\x5a');
+         }},
+    };
+    for (const auto& [what, make] : rows)
+    {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        make(storePath());
+        log.clearLines();
+        auto store = open();
+        ASSERT_TRUE(store);
+        EXPECT_FALSE(store->hasKey("k1"));
+        ASSERT_TRUE(store->setInt("Controller", 1));
+        EXPECT_EQ(store->getInt("Controller"), 1);
+        // The log names where the old file went, and it is there.
+        ASSERT_EQ(log.count("it was moved to "), 1);
+        const std::string line = log.lines().back();
+        const std::string moved =
+            line.substr(line.find("moved to ") + 9, line.find(" and a fresh") - line.find("moved to ") - 9);
+        EXPECT_TRUE(std::filesystem::exists(moved)) << line;
+        EXPECT_NE(moved.find(".unreadable-"), std::string::npos) << line;
+    }
+}
+
+// The text written with counter value n.
+std::string textFor(int n)
+{
+    return std::string(static_cast<size_t>(n * 37 % 1500), static_cast<char>('a' + n % 26)) + ":" + std::to_string(n);
+}
+
+TEST_F(PreferenceStoreTest, AWriterKilledAtAnyMomentLeavesAStoreWithItsLastCompletedWrites)
+{
+    std::random_device device;
+    const unsigned seed = device();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayUs(2000, 40000);
+    int next = 1;
+    std::optional<std::string> lastText;
+    for (int round = 0; round < 30; ++round)
+    {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            close(fds[0]);
+            gh::Log childLog;
+            childLog.setEcho(false);
+            std::string error;
+            // Frequent checkpoints, so that kills also land inside them.
+            auto store = PreferenceStore::open(dir.path(), childLog, error, {.checkpointPages = 16});
+            if (!store)
+                _exit(3);
+            for (int n = next;; ++n)
+            {
+                if (!store->setInt("counter", n) || !store->setString("text", textFor(n)))
+                    _exit(4);
+                if (write(fds[1], &n, sizeof n) != sizeof n)
+                    _exit(5);
+            }
+        }
+        close(fds[1]);
+        usleep(static_cast<useconds_t>(delayUs(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << WEXITSTATUS(status);
+        int reported = next - 1;
+        int n = 0;
+        while (read(fds[0], &n, sizeof n) == sizeof n)
+            reported = n;
+        close(fds[0]);
+
+        log.clearLines();
+        auto store = open();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(log.count("moved to"), 0) << "round " << round;
+        const int counter = store->getInt("counter");
+        EXPECT_TRUE(counter == reported || counter == reported + 1)
+            << "round " << round << ": reported " << reported << ", stored " << counter;
+        // The text is written after the counter: it holds the counter's text, or the text before it (the
+        // previous counter's, or whatever the last round left when this round wrote one counter only).
+        const auto text = store->getString("text");
+        const std::optional<std::string> before = counter > next ? textFor(counter - 1) : lastText;
+        if (counter >= next)
+        {
+            EXPECT_TRUE(text == textFor(counter) || text == before)
+                << "round " << round << ": counter " << counter << ", text ends "
+                << (text ? text->substr(text->rfind(':')) : std::string("(missing)"));
+        }
+        else
+        {
+            EXPECT_EQ(text, lastText) << "round " << round << ": nothing was written";
+        }
+        lastText = text;
+        next = counter + 1;
+    }
+}
+
+} // namespace
