@@ -16,7 +16,8 @@
 gh::GameHooks gameHooks()
 {
     gh::GameHooks hooks;
-    hooks.registerTypes = [](gh::TypeRegistry& types) {
+    hooks.registerTypes = [](gh::TypeRegistry& types)
+    {
         registerProgressTypes(types);
         registerDrivingTypes(types);
         registerMenuTypes(types);
@@ -24,23 +25,30 @@ gh::GameHooks gameHooks()
         registerLevelsTypes(types);
     };
     // The loading screens reach the open world at build index 2 and races 1 to 4 at indices 4 to 7.
-    hooks.addChecks = [](gh::Validator& validator) {
-        validator.addCheck([](gh::Engine&, gh::SceneFileReader& reader) -> std::string {
-            const std::pair<int, const char*> required[] = {{2, "OpenWorld"}, {4, "Race1"}, {5, "Race2"}, {6, "Race3"},
-                                                            {7, "Race4"}};
-            for (const auto& [index, name] : required)
-                if (reader.sceneAt(index) != name)
-                    return "build list: index " + std::to_string(index) + " must hold \"" + name + "\", holds \"" +
-                           reader.sceneAt(index) + "\"";
-            return "";
-        });
-        validator.addCheck([](gh::Engine& engine, gh::SceneFileReader& reader) -> std::string {
-            auto scene = reader.build(engine, reader.sceneAt(2), {});
-            return scene->findComponent<OpenWorldManager>(true) ? "" : "build list: index 2 holds no OpenWorldManager";
-        });
+    hooks.addChecks = [](gh::Validator& validator)
+    {
+        validator.addCheck(
+            [](gh::Engine&, gh::SceneFileReader& reader) -> std::string
+            {
+                const std::pair<int, const char*> required[] = {
+                    {2, "OpenWorld"}, {4, "Race1"}, {5, "Race2"}, {6, "Race3"}, {7, "Race4"}};
+                for (const auto& [index, name] : required)
+                    if (reader.sceneAt(index) != name)
+                        return "build list: index " + std::to_string(index) + " must hold \"" + name + "\", holds \"" +
+                               reader.sceneAt(index) + "\"";
+                return "";
+            });
+        validator.addCheck(
+            [](gh::Engine& engine, gh::SceneFileReader& reader) -> std::string
+            {
+                auto scene = reader.build(engine, reader.sceneAt(2), {});
+                return scene->findComponent<OpenWorldManager>(true) ? ""
+                                                                    : "build list: index 2 holds no OpenWorldManager";
+            });
     };
     // As the showroom does when it shows truck N: its number, and exactly its flag.
-    hooks.chooseTruck = [](gh::Engine&, int truck) {
+    hooks.chooseTruck = [](gh::Engine&, int truck)
+    {
         SaveState::truckNum = truck - 1;
         MenuScene::setTruckFlag(truck);
     };

@@ -25,7 +25,7 @@ void BM_FrameUpdate(benchmark::State& state)
         engine.runFrame(gh::Time::kHeadlessFrame);
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameUpdate)->Arg(1000)->Arg(10000);
 

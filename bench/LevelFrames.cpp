@@ -13,9 +13,8 @@
 namespace
 {
 
-const char* const kScenes[] = {"Menu",   "OpenWorld", "Slalom", "Race1",     "Race2",    "Race3",
-                               "Race4",  "Race5",     "Race6",  "Race7",     "Race8",    "Practice1",
-                               "Practice2"};
+const char* const kScenes[] = {"Menu",  "OpenWorld", "Slalom", "Race1", "Race2",     "Race3",    "Race4",
+                               "Race5", "Race6",     "Race7",  "Race8", "Practice1", "Practice2"};
 
 void BM_LevelFrame(benchmark::State& state)
 {

@@ -14,7 +14,8 @@ namespace
 
 struct MenuGame
 {
-    std::filesystem::path data = std::filesystem::temp_directory_path() / ("gh_menu_bench_" + std::to_string(::getpid()));
+    std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("gh_menu_bench_" + std::to_string(::getpid()));
     std::unique_ptr<gh::GameApp> app;
     MenuScene* menu = nullptr;
 

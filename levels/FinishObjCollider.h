@@ -20,6 +20,6 @@ public:
     gh::Handle<gh::SceneObject> opponent;
 
 private:
-    int num = 0;           ///< 1 once the opponent has entered the finish first
+    int num = 0;            ///< 1 once the opponent has entered the finish first
     bool m_decided = false; ///< a panel has been shown; later entries change nothing
 };

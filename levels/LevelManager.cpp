@@ -21,7 +21,8 @@ std::array<gh::Handle<gh::SceneObject>*, LevelManager::kTrucks> LevelManager::tr
             &truck10, &truck11, &truck12, &truck13, &truck14, &truck15, &truck16, &truck17};
 }
 
-void LevelManager::applyControlScheme(const gh::Handle<gh::SceneObject>& buttons, const gh::Handle<gh::SceneObject>& wheel)
+void LevelManager::applyControlScheme(const gh::Handle<gh::SceneObject>& buttons,
+                                      const gh::Handle<gh::SceneObject>& wheel)
 {
     const gh::PreferenceStore* prefs = engine().service<gh::PreferenceStore>();
     controllerType = prefs ? prefs->getInt("Controller") : 0;

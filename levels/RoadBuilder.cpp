@@ -53,12 +53,14 @@ void RoadBuilder::describe(gh::TypeBuilder<RoadBuilder>& t)
         .field("barrierGap", &RoadBuilder::barrierGap)
         .field("material", &RoadBuilder::material)
         .field("barrierMaterial", &RoadBuilder::barrierMaterial)
-        .check([](RoadBuilder& r, gh::LoadContext& ctx) {
-            if (r.points.size() < 2)
-                ctx.fail("a road needs at least two control points");
-            if (r.width <= 0.0f || r.spacing <= 0.1f)
-                ctx.fail("a road needs a width above 0 and a spacing above 0.1 m");
-        });
+        .check(
+            [](RoadBuilder& r, gh::LoadContext& ctx)
+            {
+                if (r.points.size() < 2)
+                    ctx.fail("a road needs at least two control points");
+                if (r.width <= 0.0f || r.spacing <= 0.1f)
+                    ctx.fail("a road needs a width above 0 and a spacing above 0.1 m");
+            });
 }
 
 std::vector<glm::vec3> RoadBuilder::sampledLine(float step) const
@@ -68,9 +70,11 @@ std::vector<glm::vec3> RoadBuilder::sampledLine(float step) const
     if (n < 2)
         return out;
     const size_t segments = closed ? n : n - 1;
-    auto at = [&](long i) {
+    auto at = [&](long i)
+    {
         if (closed)
-            return points[static_cast<size_t>((i % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n))];
+            return points[static_cast<size_t>((i % static_cast<long>(n) + static_cast<long>(n)) %
+                                              static_cast<long>(n))];
         return points[static_cast<size_t>(std::clamp(i, 0L, static_cast<long>(n) - 1))];
     };
     for (size_t s = 0; s < segments; ++s)

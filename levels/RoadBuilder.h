@@ -21,14 +21,14 @@ public:
     static void describe(gh::TypeBuilder<RoadBuilder>& t);
     void awake() override;
 
-    std::vector<glm::vec3> points;        ///< control points, the object's local metres
-    float width = 8.0f;                   ///< metres
-    bool closed = false;                  ///< a circuit: the last point joins the first
-    bool followTerrain = true;            ///< lay the road on the scene's generated terrain
-    float lift = 0.06f;                   ///< metres above the ground
-    float spacing = 3.0f;                 ///< metres between the ribbon's cross-sections
-    float barrierHeight = 0.0f;           ///< 0: no barriers; else their height, metres
-    float barrierGap = 0.8f;              ///< metres from the road's edge to a barrier
+    std::vector<glm::vec3> points; ///< control points, the object's local metres
+    float width = 8.0f;            ///< metres
+    bool closed = false;           ///< a circuit: the last point joins the first
+    bool followTerrain = true;     ///< lay the road on the scene's generated terrain
+    float lift = 0.06f;            ///< metres above the ground
+    float spacing = 3.0f;          ///< metres between the ribbon's cross-sections
+    float barrierHeight = 0.0f;    ///< 0: no barriers; else their height, metres
+    float barrierGap = 0.8f;       ///< metres from the road's edge to a barrier
     std::shared_ptr<gh::Material> material;
     std::shared_ptr<gh::Material> barrierMaterial;
 

@@ -48,12 +48,14 @@ void Scatter::describe(gh::TypeBuilder<Scatter>& t)
         .field("colliders", &Scatter::colliders)
         .field("colorA", &Scatter::colorA)
         .field("colorB", &Scatter::colorB)
-        .check([](Scatter& s, gh::LoadContext& ctx) {
-            if (s.kind != "trees" && s.kind != "rocks" && s.kind != "buildings")
-                ctx.fail("kind must be \"trees\", \"rocks\" or \"buildings\", got \"" + s.kind + "\"");
-            if (s.count < 0 || s.count > 5000 || s.minSize <= 0.0f || s.maxSize < s.minSize)
-                ctx.fail("count must be 0 … 5000 and the sizes positive with minSize ≤ maxSize");
-        });
+        .check(
+            [](Scatter& s, gh::LoadContext& ctx)
+            {
+                if (s.kind != "trees" && s.kind != "rocks" && s.kind != "buildings")
+                    ctx.fail("kind must be \"trees\", \"rocks\" or \"buildings\", got \"" + s.kind + "\"");
+                if (s.count < 0 || s.count > 5000 || s.minSize <= 0.0f || s.maxSize < s.minSize)
+                    ctx.fail("count must be 0 … 5000 and the sizes positive with minSize ≤ maxSize");
+            });
 }
 
 void Scatter::awake()

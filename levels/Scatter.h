@@ -15,14 +15,14 @@ public:
     static void describe(gh::TypeBuilder<Scatter>& t);
     void awake() override;
 
-    std::string kind = "trees";               ///< "trees", "rocks" or "buildings"
+    std::string kind = "trees";                 ///< "trees", "rocks" or "buildings"
     glm::vec4 area{0.0f, 0.0f, 100.0f, 100.0f}; ///< centre x, z and width, depth, world metres
     int count = 50;
     int seed = 7;
-    float minSize = 0.8f;                     ///< scale range of the items
+    float minSize = 0.8f; ///< scale range of the items
     float maxSize = 1.4f;
-    float roadMargin = 4.0f;                  ///< metres kept clear beyond a road's edge
-    float spacing = 4.0f;                     ///< least distance between items, metres
+    float roadMargin = 4.0f; ///< metres kept clear beyond a road's edge
+    float spacing = 4.0f;    ///< least distance between items, metres
     bool colliders = true;
     glm::vec4 colorA{0.16f, 0.42f, 0.18f, 1.0f}; ///< foliage, rock or wall colour
     glm::vec4 colorB{0.36f, 0.25f, 0.16f, 1.0f}; ///< trunk or roof colour

@@ -55,12 +55,14 @@ void TerrainGenerator::describe(gh::TypeBuilder<TerrainGenerator>& t)
         .field("plateaus", &TerrainGenerator::plateaus)
         .field("roadShoulder", &TerrainGenerator::roadShoulder)
         .field("uvTile", &TerrainGenerator::uvTile)
-        .check([](TerrainGenerator& g, gh::LoadContext& ctx) {
-            if (g.cellSize <= 0.5f || g.size.x < g.cellSize || g.size.y < g.cellSize)
-                ctx.fail("the terrain needs a cell size above 0.5 m and a size of at least one cell");
-            if ((g.size.x / g.cellSize + 1) * (g.size.y / g.cellSize + 1) > 1.0e6f)
-                ctx.fail("the terrain grid is too fine (more than a million samples)");
-        });
+        .check(
+            [](TerrainGenerator& g, gh::LoadContext& ctx)
+            {
+                if (g.cellSize <= 0.5f || g.size.x < g.cellSize || g.size.y < g.cellSize)
+                    ctx.fail("the terrain needs a cell size above 0.5 m and a size of at least one cell");
+                if ((g.size.x / g.cellSize + 1) * (g.size.y / g.cellSize + 1) > 1.0e6f)
+                    ctx.fail("the terrain grid is too fine (more than a million samples)");
+            });
 }
 
 void TerrainGenerator::awake()
@@ -177,9 +179,11 @@ void TerrainGenerator::flattenRoads()
             const glm::vec2 b(line[s + 1].x - m_origin.x, line[s + 1].z - m_origin.z);
             const glm::vec2 ab = b - a;
             const int i0 = std::max(0, static_cast<int>(std::floor((std::min(a.x, b.x) - reach) / cellSize)));
-            const int i1 = std::min(field.columns - 1, static_cast<int>(std::ceil((std::max(a.x, b.x) + reach) / cellSize)));
+            const int i1 =
+                std::min(field.columns - 1, static_cast<int>(std::ceil((std::max(a.x, b.x) + reach) / cellSize)));
             const int k0 = std::max(0, static_cast<int>(std::floor((std::min(a.y, b.y) - reach) / cellSize)));
-            const int k1 = std::min(field.rows - 1, static_cast<int>(std::ceil((std::max(a.y, b.y) + reach) / cellSize)));
+            const int k1 =
+                std::min(field.rows - 1, static_cast<int>(std::ceil((std::max(a.y, b.y) + reach) / cellSize)));
             for (int k = k0; k <= k1; ++k)
                 for (int i = i0; i <= i1; ++i)
                 {

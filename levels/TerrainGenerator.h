@@ -26,18 +26,18 @@ public:
     glm::vec2 size{1200.0f, 1200.0f}; ///< metres along x and z
     float cellSize = 8.0f;            ///< metres between samples
     int seed = 1;
-    float hillHeight = 18.0f;         ///< amplitude of the rolling hills, metres
-    float hillScale = 260.0f;         ///< wavelength of the largest hills, metres
-    float baseHeight = 0.0f;          ///< metres
+    float hillHeight = 18.0f; ///< amplitude of the rolling hills, metres
+    float hillScale = 260.0f; ///< wavelength of the largest hills, metres
+    float baseHeight = 0.0f;  ///< metres
     /// Gaussian mountains: (x, z, radius, height) in world metres.
     std::vector<glm::vec4> mountains;
     /// Round lake beds: (x, z, radius, depth below the water level `waterLevel`).
     std::vector<glm::vec4> lakes;
-    float waterLevel = -1.5f;         ///< metres; lake beds are carved below it
+    float waterLevel = -1.5f; ///< metres; lake beds are carved below it
     /// Flat round areas: (x, z, radius, height).
     std::vector<glm::vec4> plateaus;
-    float roadShoulder = 14.0f;       ///< metres over which the land blends back from a road's edge
-    float uvTile = 12.0f;             ///< metres per repeat of the ground texture
+    float roadShoulder = 14.0f; ///< metres over which the land blends back from a road's edge
+    float uvTile = 12.0f;       ///< metres per repeat of the ground texture
 
     /// The grid (built on first use, so roads can ask for heights in any order).
     [[nodiscard]] const gh::HeightField& heightField();

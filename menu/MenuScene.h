@@ -101,11 +101,10 @@ public:
     gh::Handle<gh::SceneObject> lowSettingsButton, highSettingsButton, ultraSettingsButton;
     gh::Handle<gh::SceneObject> volanText, leftRightText, volanHighlight, leftRightHighlight;
     gh::Handle<gh::SceneObject> race2LockedButton, race3LockedButton, race4LockedButton;
-    gh::Handle<gh::SceneObject> truck1ImageOpenWorld, truck2ImageOpenWorld, truck3ImageOpenWorld,
-        truck4ImageOpenWorld, truck5ImageOpenWolrd, truck6ImageOpenWorld, truck7ImageOpenWorld, truck8ImageOpenWorld,
-        truck9ImageOpenWorld, truck10ImageOpenWorld, truck11ImageOpenWorld, truck12ImageOpenWorld,
-        truck13ImageOpenWorld, truck14ImageOpenWorld, truck15ImageOpenWorld, truck16ImageOpenWorld,
-        truck17ImageOpenWorld;
+    gh::Handle<gh::SceneObject> truck1ImageOpenWorld, truck2ImageOpenWorld, truck3ImageOpenWorld, truck4ImageOpenWorld,
+        truck5ImageOpenWolrd, truck6ImageOpenWorld, truck7ImageOpenWorld, truck8ImageOpenWorld, truck9ImageOpenWorld,
+        truck10ImageOpenWorld, truck11ImageOpenWorld, truck12ImageOpenWorld, truck13ImageOpenWorld,
+        truck14ImageOpenWorld, truck15ImageOpenWorld, truck16ImageOpenWorld, truck17ImageOpenWorld;
     std::shared_ptr<gh::Material> materialJanta1;
     std::shared_ptr<gh::Texture> texturaJanta1, texturaJanta2, texturaJanta3, texturaJanta4, texturaJanta5,
         texturaJanta6;

@@ -56,7 +56,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& a = args[i];
-        auto value = [&](std::string& into) {
+        auto value = [&](std::string& into)
+        {
             if (i + 1 >= args.size())
             {
                 out.error = "option " + a + " needs a value";

@@ -301,7 +301,8 @@ ScriptRunner::Hooks GameApp::scriptHooks()
     hooks.press = [](SceneObject& o) { (void)gh::press(o); };
     hooks.release = [](SceneObject& o) { (void)gh::release(o); };
     hooks.readPref = [this](const std::string& key) { return m_engine.service<PreferenceStore>()->rawValue(key); };
-    hooks.screenshot = [this](const std::string& file, std::string& error) {
+    hooks.screenshot = [this](const std::string& file, std::string& error)
+    {
         if (!m_window)
         {
             error = "no picture to take: the game runs without a GL context";

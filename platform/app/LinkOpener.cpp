@@ -35,7 +35,8 @@ bool LinkOpener::isWebAddress(const std::string& address, bool httpsOnly)
             return false;
     // The host: letters, digits, dots and dashes, not starting or ending with a dot, an optional port.
     const size_t hostEnd = address.find_first_of("/?#", hostStart);
-    const std::string authority = address.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+    const std::string authority =
+        address.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
     const size_t colon = authority.find(':');
     const std::string host = authority.substr(0, colon);
     if (host.empty() || host.front() == '.' || host.back() == '.' || host.front() == '-')

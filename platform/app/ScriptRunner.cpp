@@ -439,8 +439,8 @@ ScriptRunner::Outcome ScriptRunner::runExpect(const Command& c)
         return Outcome::Done;
     if (within >= 0 && m_engine.time().unscaledTime() - m_waitStart < within)
         return Outcome::Wait;
-    finish(1, m_file + ":" + std::to_string(c.line) + ": expected " + check->expected + ", got " + check->actual + " (" +
-                  c.text + ")");
+    finish(1, m_file + ":" + std::to_string(c.line) + ": expected " + check->expected + ", got " + check->actual +
+                  " (" + c.text + ")");
     return Outcome::Failed;
 }
 
@@ -450,7 +450,8 @@ std::optional<ScriptRunner::Check> ScriptRunner::evaluate(const Command& c, size
         error("expected 'expect WHAT VALUE'");
     const std::string& what = c.words[1];
     Check out;
-    auto compare = [&](const nlohmann::json& actual, const nlohmann::json& expected) {
+    auto compare = [&](const nlohmann::json& actual, const nlohmann::json& expected)
+    {
         out.holds = same(actual, expected);
         out.expected = show(expected);
         out.actual = show(actual);

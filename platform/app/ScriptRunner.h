@@ -27,7 +27,7 @@ public:
     /// Reaches the parts of the game a script drives; unset hooks make their commands fail clearly.
     struct Hooks
     {
-        std::function<void(SceneObject&)> tap, press, release;      ///< pointer events on a widget
+        std::function<void(SceneObject&)> tap, press, release;                  ///< pointer events on a widget
         std::function<std::optional<std::string>(const std::string&)> readPref; ///< the stored text of a key
         std::function<bool(const std::string& file, std::string& error)> screenshot;
         std::function<void(SceneObject&, const SceneObject&)> moveOnto; ///< place and teleport bodies
@@ -58,10 +58,10 @@ private:
     };
     enum class Outcome
     {
-        Done,      ///< go on with the next command
-        Wait,      ///< let a frame pass, then run the same command again
-        Failed,    ///< an expectation did not hold (status 1)
-        Error      ///< a bad command (status 2)
+        Done,   ///< go on with the next command
+        Wait,   ///< let a frame pass, then run the same command again
+        Failed, ///< an expectation did not hold (status 1)
+        Error   ///< a bad command (status 2)
     };
     /// The result of evaluating one expectation.
     struct Check

@@ -14,7 +14,8 @@ namespace
 constexpr float kHeldProgress = 0.9f;
 }
 
-AsyncLoad::AsyncLoad(std::string sceneName, int buildIndex) : m_sceneName(std::move(sceneName)), m_buildIndex(buildIndex)
+AsyncLoad::AsyncLoad(std::string sceneName, int buildIndex)
+    : m_sceneName(std::move(sceneName)), m_buildIndex(buildIndex)
 {
 }
 
@@ -37,21 +38,23 @@ float AsyncLoad::progress() const
 
 void AsyncLoad::startBuilding(std::function<std::unique_ptr<Scene>(const std::function<void(float)>&)> build)
 {
-    m_thread = std::thread([this, build = std::move(build)] {
-        try
+    m_thread = std::thread(
+        [this, build = std::move(build)]
         {
-            m_scene = build([this](float p) { m_buildProgress = p; });
-        }
-        catch (const SceneLoadError& e)
-        {
-            m_error = e.what();
-        }
-        catch (const std::exception& e)
-        {
-            m_error = std::string("scene '") + m_sceneName + "': " + e.what();
-        }
-        m_ready = true;
-    });
+            try
+            {
+                m_scene = build([this](float p) { m_buildProgress = p; });
+            }
+            catch (const SceneLoadError& e)
+            {
+                m_error = e.what();
+            }
+            catch (const std::exception& e)
+            {
+                m_error = std::string("scene '") + m_sceneName + "': " + e.what();
+            }
+            m_ready = true;
+        });
 }
 
 void AsyncLoad::waitUntilBuilt()

@@ -12,9 +12,9 @@ namespace gh
 /// x = i × cellSize, z = k × cellSize (origin at the grid's corner); heights are metres.
 struct HeightField
 {
-    int columns = 0;        ///< samples along x
-    int rows = 0;           ///< samples along z
-    float cellSize = 1.0f;  ///< metres between samples
+    int columns = 0;            ///< samples along x
+    int rows = 0;               ///< samples along z
+    float cellSize = 1.0f;      ///< metres between samples
     std::vector<float> heights; ///< rows × columns, row-major (k × columns + i)
 
     [[nodiscard]] float at(int i, int k) const

@@ -268,9 +268,8 @@ void Scene::moveObjectTo(SceneObject& object, Scene& target)
         {
             Component* raw = c.get();
             auto is = [&](Component* x) { return x == raw; };
-            const bool registered = std::erase_if(m_update, is) + std::erase_if(m_fixedUpdate, is) +
-                                        std::erase_if(m_lateUpdate, is) >
-                                    0;
+            const bool registered =
+                std::erase_if(m_update, is) + std::erase_if(m_fixedUpdate, is) + std::erase_if(m_lateUpdate, is) > 0;
             if (registered || raw->m_awake)
                 target.registerComponent(*raw);
             if (std::erase_if(m_startQueue, is) > 0)

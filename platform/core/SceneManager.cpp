@@ -10,7 +10,8 @@ namespace gh
 {
 
 SceneManager::SceneManager(Engine& engine)
-    : m_engine(engine), m_active(std::make_unique<Scene>(engine, "")), m_persistent(std::make_unique<Scene>(engine, "Persistent"))
+    : m_engine(engine), m_active(std::make_unique<Scene>(engine, "")),
+      m_persistent(std::make_unique<Scene>(engine, "Persistent"))
 {
     m_active->goLive();
     m_persistent->goLive();
@@ -47,9 +48,8 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex)
     }
     SceneSource* source = m_source.get();
     Engine* engine = &m_engine;
-    load->startBuilding([source, engine, name](const std::function<void(float)>& progress) {
-        return source->build(*engine, name, progress);
-    });
+    load->startBuilding([source, engine, name](const std::function<void(float)>& progress)
+                        { return source->build(*engine, name, progress); });
     m_async = load;
     return load;
 }
@@ -119,7 +119,8 @@ void SceneManager::endOfFrame()
         if (!scene)
         {
             load->markDone();
-            m_engine.fail(load->error().empty() ? "scene '" + load->sceneName() + "' could not be built" : load->error());
+            m_engine.fail(load->error().empty() ? "scene '" + load->sceneName() + "' could not be built"
+                                                : load->error());
             return;
         }
         swapIn(std::move(scene));

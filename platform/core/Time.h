@@ -7,8 +7,8 @@ namespace gh
 class Time
 {
 public:
-    static constexpr float kFixedStep = 0.02f;       ///< seconds per physics step
-    static constexpr float kMaxCatchUp = 0.333f;     ///< most frame time the fixed steps may catch up
+    static constexpr float kFixedStep = 0.02f;   ///< seconds per physics step
+    static constexpr float kMaxCatchUp = 0.333f; ///< most frame time the fixed steps may catch up
     static constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
     /// Scaled length of the current frame in seconds (inside a fixed step: the fixed step, scaled).

@@ -30,7 +30,8 @@ class AssetRegistry
 public:
     /// Reads `name` (relative to the asset folder) into an asset, or returns nullptr and sets `error`.
     template <typename T>
-    using Loader = std::function<std::shared_ptr<T>(AssetRegistry& registry, const std::string& name, std::string& error)>;
+    using Loader =
+        std::function<std::shared_ptr<T>(AssetRegistry& registry, const std::string& name, std::string& error)>;
 
     explicit AssetRegistry(std::string directory) : m_directory(std::move(directory)) {}
 
@@ -43,9 +44,8 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_loaders[std::type_index(typeid(T))] = [loader = std::move(loader)](AssetRegistry& r, const std::string& n,
-                                                                             std::string& e) -> std::shared_ptr<Asset> {
-            return loader(r, n, e);
-        };
+                                                                             std::string& e) -> std::shared_ptr<Asset>
+        { return loader(r, n, e); };
     }
 
     /// The asset of type T named `name`, loading it on first use; nullptr (and `error`) when it cannot be had.

@@ -12,9 +12,9 @@ namespace gh
 
 namespace
 {
-const std::set<std::string> kObjectKeys = {"id",       "name",     "tag",   "active",     "parent",   "position",
-                                           "rotation", "scale",    "components", "children", "prefab",
-                                           "overrides", "comment"};
+const std::set<std::string> kObjectKeys = {"id",       "name",      "tag",    "active",     "parent",
+                                           "position", "rotation",  "scale",  "components", "children",
+                                           "prefab",   "overrides", "comment"};
 
 [[noreturn]] void fail(const std::string& file, const std::string& id, const std::string& what)
 {
@@ -119,7 +119,8 @@ const Json& SceneDocument::prefab(const std::string& name, const std::string& fi
         throw SceneLoadError(file + ": prefab '" + name + "': " + e.what());
     }
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].empty())
-        throw SceneLoadError(m_assets.path("prefabs/" + name + ".json") + ": a prefab needs a non-empty \"objects\" list");
+        throw SceneLoadError(m_assets.path("prefabs/" + name + ".json") +
+                             ": a prefab needs a non-empty \"objects\" list");
     return m_prefabs.emplace(name, std::move(doc)).first->second;
 }
 

@@ -108,7 +108,8 @@ void SceneFileReader::buildObjects(Scene& scene, const std::vector<ObjectEntry>&
         const std::string id = o["id"].get<std::string>();
         ctx.setFile(entry.file);
         ctx.setObject(id);
-        auto field = [&](const char* key) -> const Json* {
+        auto field = [&](const char* key) -> const Json*
+        {
             ctx.setField(key);
             return o.contains(key) ? &o[key] : nullptr;
         };

@@ -20,12 +20,11 @@ public:
     /// A field set from scene files and read by scripts.
     template <typename T> TypeBuilder& field(const char* name, T C::*member)
     {
-        m_info.fields.push_back(FieldInfo{
-            name, FieldTraits<T>::kind,
-            [member](Component& c, const Json& j, LoadContext& ctx) {
-                FieldTraits<T>::read(j, static_cast<C&>(c).*member, ctx);
-            },
-            [member](const Component& c) { return FieldTraits<T>::write(static_cast<const C&>(c).*member); }});
+        m_info.fields.push_back(FieldInfo{name, FieldTraits<T>::kind,
+                                          [member](Component& c, const Json& j, LoadContext& ctx)
+                                          { FieldTraits<T>::read(j, static_cast<C&>(c).*member, ctx); },
+                                          [member](const Component& c)
+                                          { return FieldTraits<T>::write(static_cast<const C&>(c).*member); }});
         return *this;
     }
 
@@ -34,9 +33,8 @@ public:
     {
         m_info.fields.push_back(FieldInfo{
             name, FieldTraits<T>::kind,
-            [name = std::string(name)](Component&, const Json&, LoadContext& ctx) {
-                ctx.fail("'" + name + "' is a working value and cannot be set from a scene");
-            },
+            [name = std::string(name)](Component&, const Json&, LoadContext& ctx)
+            { ctx.fail("'" + name + "' is a working value and cannot be set from a scene"); },
             [member](const Component& c) { return FieldTraits<T>::write(static_cast<const C&>(c).*member); }});
         return *this;
     }
@@ -45,12 +43,11 @@ public:
     template <typename T> TypeBuilder& property(const char* name, T (C::*getter)() const)
     {
         using V = std::remove_cvref_t<T>;
-        m_info.fields.push_back(FieldInfo{
-            name, FieldTraits<V>::kind,
-            [name = std::string(name)](Component&, const Json&, LoadContext& ctx) {
-                ctx.fail("'" + name + "' is read-only");
-            },
-            [getter](const Component& c) { return FieldTraits<V>::write((static_cast<const C&>(c).*getter)()); }});
+        m_info.fields.push_back(FieldInfo{name, FieldTraits<V>::kind,
+                                          [name = std::string(name)](Component&, const Json&, LoadContext& ctx)
+                                          { ctx.fail("'" + name + "' is read-only"); },
+                                          [getter](const Component& c)
+                                          { return FieldTraits<V>::write((static_cast<const C&>(c).*getter)()); }});
         return *this;
     }
 
@@ -72,7 +69,8 @@ public:
     template <typename T> TypeBuilder& staticField(const char* name, T* value)
     {
         m_info.statics.push_back(StaticInfo{name, FieldTraits<T>::kind,
-                                            [value](const Json& j) {
+                                            [value](const Json& j)
+                                            {
                                                 try
                                                 {
                                                     *value = j.get<T>();

@@ -28,7 +28,8 @@ public:
         if constexpr (std::is_base_of_v<Component, C>)
         {
             if constexpr (std::is_default_constructible_v<C>)
-                info->create = [name]() -> std::shared_ptr<Component> {
+                info->create = [name]() -> std::shared_ptr<Component>
+                {
                     auto c = std::make_shared<C>();
                     c->setTypeName(name);
                     return c;
@@ -39,7 +40,7 @@ public:
         {
             info->isInstance = [](const Component&) { return false; };
         }
-        if constexpr (requires(TypeBuilder<C>& b) { C::describe(b); })
+        if constexpr (requires(TypeBuilder<C> & b) { C::describe(b); })
         {
             TypeBuilder<C> builder(*info);
             C::describe(builder);

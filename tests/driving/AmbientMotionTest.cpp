@@ -142,17 +142,18 @@ TEST_F(MotionFixture, ShadowScriptSwitchesShadowsOffAndPullsTheFarClipIn)
 TEST_F(MotionFixture, ExactlyTheChosenViewAndItsButtonAreActive)
 {
     auto& switcher = make("cameras").addComponent<ChangeCameras>();
-    gh::Handle<gh::SceneObject>* fields[] = {&switcher.camera1, &switcher.camera1Button, &switcher.camera2,
-                                            &switcher.camera2Button, &switcher.camera3, &switcher.camera3Button,
-                                            &switcher.camera4, &switcher.camera4Button, &switcher.camera5,
-                                            &switcher.camera5Button};
+    gh::Handle<gh::SceneObject>* fields[] = {&switcher.camera1,       &switcher.camera1Button, &switcher.camera2,
+                                             &switcher.camera2Button, &switcher.camera3,       &switcher.camera3Button,
+                                             &switcher.camera4,       &switcher.camera4Button, &switcher.camera5,
+                                             &switcher.camera5Button};
     std::vector<gh::SceneObject*> objects;
     for (auto* field : fields)
     {
         objects.push_back(&make("view"));
         *field = gh::Handle<gh::SceneObject>(objects.back());
     }
-    auto activeOnly = [&](int view) {
+    auto activeOnly = [&](int view)
+    {
         for (int i = 0; i < 10; ++i)
             if (objects[i]->activeSelf() != (i / 2 + 1 == view))
                 return false;
@@ -160,8 +161,9 @@ TEST_F(MotionFixture, ExactlyTheChosenViewAndItsButtonAreActive)
     };
     frames(1);
     EXPECT_TRUE(activeOnly(1)) << "start selects view 1";
-    void (ChangeCameras::*ops[])() = {&ChangeCameras::SetCamera1, &ChangeCameras::SetCamera2, &ChangeCameras::SetCamera3,
-                                      &ChangeCameras::SetCamera4, &ChangeCameras::SetCamera5};
+    void (ChangeCameras::*ops[])() = {&ChangeCameras::SetCamera1, &ChangeCameras::SetCamera2,
+                                      &ChangeCameras::SetCamera3, &ChangeCameras::SetCamera4,
+                                      &ChangeCameras::SetCamera5};
     for (int view : {4, 4, 2, 5, 1, 3})
     {
         (switcher.*ops[view - 1])();

@@ -1,4 +1,3 @@
-#include "tests/support/GameFixture.h"
 #include "gameplay/ScoringSystem.h"
 #include "gameplay/TotalScoreOpenWorld.h"
 #include "levels/GameScene.h"
@@ -8,6 +7,7 @@
 #include "levels/SlalomManager.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/CanvasGroup.h"
+#include "tests/support/GameFixture.h"
 
 namespace
 {
@@ -25,10 +25,10 @@ TEST_F(LevelTest, QualityTablePerManager)
         bool ultra;
     };
     const Row rows[] = {
-        {"open", 0, 170, false, false}, {"open", 1, 240, true, false},  {"open", 2, 370, false, true},
+        {"open", 0, 170, false, false},    {"open", 1, 240, true, false},    {"open", 2, 370, false, true},
         {"practice", 0, 180, false, true}, {"practice", 1, 270, true, true}, {"practice", 2, 360, true, true},
-        {"race", 0, 180, false, true},  {"race", 2, 360, true, true},   {"slalom", 1, 270, true, true},
-        {"slalom", 2, 360, true, true}, {"open", 5, 1000, true, true},  {"race", -1, 1000, true, true},
+        {"race", 0, 180, false, true},     {"race", 2, 360, true, true},     {"slalom", 1, 270, true, true},
+        {"slalom", 2, 360, true, true},    {"open", 5, 1000, true, true},    {"race", -1, 1000, true, true},
     };
     for (const Row& row : rows)
     {
@@ -181,9 +181,11 @@ TEST_F(LevelTest, CountdownLightsBarriersAndMusicOnTimeHeldByPause)
     race.musicButton = make("music on");
     race.noMusicButton = make("music off", false);
     race.truck1Oponent = make("opponent", false);
-    auto state = [&] {
+    auto state = [&]
+    {
         std::string s;
-        for (auto* h : {&race.rosu1, &race.rosu2, &race.rosu3, &race.verde, &race.piedica, &race.piedica2, &race.raceMusic})
+        for (auto* h :
+             {&race.rosu1, &race.rosu2, &race.rosu3, &race.verde, &race.piedica, &race.piedica2, &race.raceMusic})
             s += (*h)->activeSelf() ? '1' : '0';
         return s;
     };
@@ -193,9 +195,9 @@ TEST_F(LevelTest, CountdownLightsBarriersAndMusicOnTimeHeldByPause)
     EXPECT_TRUE(race.noMusicButton->activeSelf());
     EXPECT_FALSE(race.musicButton->activeSelf());
     // Seconds into the race → lights, barriers, music (r1 r2 r3 green barrier1 barrier2 music).
-    const std::pair<float, const char*> timeline[] = {
-        {0.9f, "0000110"}, {1.1f, "1000110"}, {2.1f, "1100110"}, {3.1f, "1110110"},
-        {3.4f, "1110100"}, {4.1f, "0001001"}, {6.0f, "0001001"}};
+    const std::pair<float, const char*> timeline[] = {{0.9f, "0000110"}, {1.1f, "1000110"}, {2.1f, "1100110"},
+                                                      {3.1f, "1110110"}, {3.4f, "1110100"}, {4.1f, "0001001"},
+                                                      {6.0f, "0001001"}};
     float elapsed = 1.0f / 60.0f;
     for (const auto& [at, expected] : timeline)
     {
@@ -234,7 +236,8 @@ TEST_F(LevelTest, GoingOnOpensTheNextRaceAndPaysTheReward)
     };
     for (const Row& row : rows)
     {
-        const bool stored = row.stored < 0 ? prefs->deleteKey("UnlockedRace") : prefs->setInt("UnlockedRace", row.stored);
+        const bool stored =
+            row.stored < 0 ? prefs->deleteKey("UnlockedRace") : prefs->setInt("UnlockedRace", row.stored);
         ASSERT_TRUE(stored);
         TotalScoreOpenWorld::totalScoreOpenWorld = 1000;
         engine.time().setTimeScale(0.0f);

@@ -46,7 +46,8 @@ TEST_F(RaceTriggerFixture, WhoEntersFirstDecidesAndTheFirstOutcomeStands)
         bool loseShown;
     };
     // Rows: arrivals at the finish in order; the panels shown afterwards.
-    const auto rows = [this] {
+    const auto rows = [this]
+    {
         return std::vector<Case>{
             {{&playerBody}, true, false},
             {{&opponentBody, &playerBody}, false, true},

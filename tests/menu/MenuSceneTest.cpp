@@ -1,4 +1,5 @@
 #include "menu/MenuScene.h"
+
 #include "platform/app/LinkOpener.h"
 #include "platform/core/AsyncLoad.h"
 #include "platform/render/Material.h"
@@ -52,12 +53,12 @@ struct MenuTest : GameFixture
         menu->menuContainer = gh::Handle<gh::RectTransform>(container);
         auto& f = engine.activeScene().createObject("fade");
         fade = &f.addComponent<gh::CanvasGroup>();
-        for (auto* field : {&menu->gameModePanel, &menu->controlPanel, &menu->slalomsPanel, &menu->racesPanel,
-                            &menu->practicePanel, &menu->settingsPannel, &menu->rewardMenu, &menu->lowSettingsButton,
-                            &menu->highSettingsButton, &menu->ultraSettingsButton, &menu->volanText,
-                            &menu->leftRightText, &menu->volanHighlight, &menu->leftRightHighlight,
-                            &menu->race2LockedButton, &menu->race3LockedButton, &menu->race4LockedButton,
-                            &menu->loadingScreenObj})
+        for (auto* field :
+             {&menu->gameModePanel, &menu->controlPanel, &menu->slalomsPanel, &menu->racesPanel, &menu->practicePanel,
+              &menu->settingsPannel, &menu->rewardMenu, &menu->lowSettingsButton, &menu->highSettingsButton,
+              &menu->ultraSettingsButton, &menu->volanText, &menu->leftRightText, &menu->volanHighlight,
+              &menu->leftRightHighlight, &menu->race2LockedButton, &menu->race3LockedButton, &menu->race4LockedButton,
+              &menu->loadingScreenObj})
             *field = make("panel", false);
         showroom.clear();
         for (auto* field : {&menu->truck1ImageOpenWorld, &menu->truck2ImageOpenWorld, &menu->truck3ImageOpenWorld,
@@ -198,8 +199,11 @@ TEST_F(MenuTest, LockOverlaysFollowTheUnlockedRaces)
         int unlocked;
         bool race2, race3, race4;
     };
-    const Row rows[] = {{0, true, true, true}, {1, true, true, true}, {2, false, true, true},
-                        {3, false, false, true}, {4, false, false, false}};
+    const Row rows[] = {{0, true, true, true},
+                        {1, true, true, true},
+                        {2, false, true, true},
+                        {3, false, false, true},
+                        {4, false, false, false}};
     for (const Row& row : rows)
     {
         ASSERT_TRUE(prefs->setInt("UnlockedRace", row.unlocked));
@@ -224,7 +228,8 @@ TEST_F(MenuTest, LockOverlaysFollowTheUnlockedRaces)
 TEST_F(MenuTest, SteppingDoesNotWrapAndEachEffectiveStepSavesOnce)
 {
     frames(1);
-    auto step = [&](void (MenuScene::*op)()) {
+    auto step = [&](void (MenuScene::*op)())
+    {
         // A changed record makes every save a commit, so commits count the saves.
         SaveManager::Instance->state->gold += 1;
         const long before = prefs->commitCount();
@@ -346,10 +351,14 @@ TEST_F(MenuTest, LaunchTable)
         const char* lap; // the one course flag set, or null
     };
     const Row rows[] = {
-        {&MenuScene::ToShortSlalom, "Slalom", false, "short"}, {&MenuScene::ToMediumSlalom, "Slalom", false, "medium"},
-        {&MenuScene::ToLongSlalom, "Slalom", false, "long"},    {&MenuScene::ToRaceAndSave, "Race1", true, nullptr},
-        {&MenuScene::ToRace4AndSave, "Race4", true, nullptr},   {&MenuScene::ToRace5AndSave, "Race5", false, nullptr},
-        {&MenuScene::ToRace8AndSave, "Race8", false, nullptr},  {&MenuScene::ToPractice2AndSave, "Practice2", false, nullptr},
+        {&MenuScene::ToShortSlalom, "Slalom", false, "short"},
+        {&MenuScene::ToMediumSlalom, "Slalom", false, "medium"},
+        {&MenuScene::ToLongSlalom, "Slalom", false, "long"},
+        {&MenuScene::ToRaceAndSave, "Race1", true, nullptr},
+        {&MenuScene::ToRace4AndSave, "Race4", true, nullptr},
+        {&MenuScene::ToRace5AndSave, "Race5", false, nullptr},
+        {&MenuScene::ToRace8AndSave, "Race8", false, nullptr},
+        {&MenuScene::ToPractice2AndSave, "Practice2", false, nullptr},
     };
     for (const Row& row : rows)
     {

@@ -12,12 +12,12 @@
 #include "progress/SaveManager.h"
 #include "progress/SaveState.h"
 
-#include <condition_variable>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 // Builds an empty scene of any name, so that loads by name can be followed. The build list is the game's
@@ -70,9 +70,9 @@ private:
 // camera, and helpers to make plain objects and labels. Statics start from their process values.
 struct GameFixture : ::testing::Test
 {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("gh_game_" + std::to_string(::getpid()) + "_" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gh_game_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     gh::Engine engine;
     std::shared_ptr<gh::PreferenceStore> prefs;
     std::shared_ptr<EmptyScenes> scenes = std::make_shared<EmptyScenes>();

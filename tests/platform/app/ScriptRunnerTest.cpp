@@ -1,5 +1,6 @@
-#include "platform/app/CommandLine.h"
 #include "platform/app/ScriptRunner.h"
+
+#include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Axes.h"
@@ -122,7 +123,8 @@ TEST_F(ScriptFixture, FailuresNameFileLineExpectedAndActual)
         {"expect Tank.Gauge.level 1\n", 2, "t.script:1: no object named 'Tank'"},
         {"expect \"Fuel gauge\".Gauge.pressure 1\n", 2, "t.script:1: Gauge has no field 'pressure'"},
         {"call Gauge.FillBy\n", 2, "t.script:1: the operation takes an integer argument"},
-        {"set \"Fuel gauge\".Gauge.level \"full\"\n", 2, "t.script:1: object 'Fuel gauge': field 'Gauge.level': expected a number, got \"full\""},
+        {"set \"Fuel gauge\".Gauge.level \"full\"\n", 2,
+         "t.script:1: object 'Fuel gauge': field 'Gauge.level': expected a number, got \"full\""},
         {"tap Hidden\n", 2, "t.script:1: pointer commands need the user interface"},
     };
     for (const auto& c : cases)
@@ -148,7 +150,8 @@ TEST(ScriptParsing, UnclosedQuoteIsReportedWithItsLine)
     gh::Engine engine;
     gh::TypeRegistry types;
     gh::ScriptRunner runner(engine, types, {});
-    EXPECT_EQ(runner.loadText("wait 1\nexpect label Gold \"12\n", "s.script"), "s.script:2: a text in double quotes is not closed");
+    EXPECT_EQ(runner.loadText("wait 1\nexpect label Gold \"12\n", "s.script"),
+              "s.script:2: a text in double quotes is not closed");
 }
 
 TEST(CommandLineParsing, OptionsAndUsageErrors)

@@ -72,7 +72,8 @@ TEST(Lifecycle, ObjectCreatedDuringUpdateStartsNextFrame)
     auto& spawner = engine.activeScene().createObject("spawner");
     auto& r = spawner.addComponent<Recorder>(journal, "s");
     bool spawned = false;
-    r.onUpdate = [&] {
+    r.onUpdate = [&]
+    {
         if (spawned)
             return;
         spawned = true;
@@ -137,11 +138,11 @@ TEST(Lifecycle, TimeScaleZeroStopsFixedStepsNotUpdates)
 TEST(Time, FixedStepsFollowScaledTimeAndCatchUpAtMostAThird)
 {
     gh::Time time;
-    EXPECT_EQ(time.beginFrame(0.05f), 2);   // 0.05 s: two steps, 0.01 s left
-    EXPECT_EQ(time.beginFrame(0.01f), 1);   // 0.02 s accumulated
-    EXPECT_EQ(time.beginFrame(5.0f), 16);   // capped at 0.333 s: 16 steps
+    EXPECT_EQ(time.beginFrame(0.05f), 2); // 0.05 s: two steps, 0.01 s left
+    EXPECT_EQ(time.beginFrame(0.01f), 1); // 0.02 s accumulated
+    EXPECT_EQ(time.beginFrame(5.0f), 16); // capped at 0.333 s: 16 steps
     time.setTimeScale(0.5f);
-    EXPECT_EQ(time.beginFrame(0.04f), 1);   // 0.02 s of scaled time
+    EXPECT_EQ(time.beginFrame(0.04f), 1); // 0.02 s of scaled time
     EXPECT_NEAR(time.timeSinceLevelLoad(), 0.05f + 0.01f + 0.333f + 0.02f, 1e-4f);
     time.markLevelLoaded();
     EXPECT_FLOAT_EQ(time.timeSinceLevelLoad(), 0.0f);

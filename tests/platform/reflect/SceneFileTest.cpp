@@ -36,10 +36,12 @@ public:
             .operation("Honk", &Truck::Honk)
             .operation("Shift", &Truck::Shift)
             .staticField("horns", &Truck::horns)
-            .check([](Truck& t, gh::LoadContext& ctx) {
-                if (t.topSpeed <= 0.0f)
-                    ctx.fail("topSpeed must be above 0, got " + std::to_string(t.topSpeed));
-            });
+            .check(
+                [](Truck& t, gh::LoadContext& ctx)
+                {
+                    if (t.topSpeed <= 0.0f)
+                        ctx.fail("topSpeed must be above 0, got " + std::to_string(t.topSpeed));
+                });
     }
     void Honk() { ++horns; }
     void Shift(int gear) { gears = gear; }
@@ -124,14 +126,22 @@ TEST_F(SceneFileFixture, EveryErrorNamesFileObjectAndField)
         const char* expected;
     };
     const Case cases[] = {
-        {R"([{ "id": "t", "components": [ { "type": "Truk" } ] }])", "object 't': field 'components': unknown component type 'Truk'"},
-        {R"([{ "id": "t", "components": [ { "type": "Truck", "topSpeeed": 1 } ] }])", "object 't': field 'Truck.topSpeeed': unknown field 'topSpeeed' of Truck"},
-        {R"([{ "id": "t", "components": [ { "type": "Truck", "gears": 2.5 } ] }])", "object 't': field 'Truck.gears': expected an integer, got 2.5"},
-        {R"([{ "id": "t", "components": [ { "type": "Truck", "label": 3 } ] }])", "object 't': field 'Truck.label': expected a text"},
-        {R"([{ "id": "t", "components": [ { "type": "Truck", "driver": "#ghost" } ] }])", "object 't': field 'Truck.driver': no object with id 'ghost'"},
-        {R"([{ "id": "t", "components": [ { "type": "Truck", "front": "#t" } ] }])", "object 't': field 'Truck.front': object \"#t\" has no component"},
-        {R"([{ "id": "t", "components": [ { "type": "Truck", "wheels": [] } ] }])", "object 't': field 'Truck.wheels': expected an array of exactly 2 entries"},
-        {R"([{ "id": "t", "components": [ { "type": "Truck", "topSpeed": 0 } ] }])", "object 't': field 'Truck': topSpeed must be above 0"},
+        {R"([{ "id": "t", "components": [ { "type": "Truk" } ] }])",
+         "object 't': field 'components': unknown component type 'Truk'"},
+        {R"([{ "id": "t", "components": [ { "type": "Truck", "topSpeeed": 1 } ] }])",
+         "object 't': field 'Truck.topSpeeed': unknown field 'topSpeeed' of Truck"},
+        {R"([{ "id": "t", "components": [ { "type": "Truck", "gears": 2.5 } ] }])",
+         "object 't': field 'Truck.gears': expected an integer, got 2.5"},
+        {R"([{ "id": "t", "components": [ { "type": "Truck", "label": 3 } ] }])",
+         "object 't': field 'Truck.label': expected a text"},
+        {R"([{ "id": "t", "components": [ { "type": "Truck", "driver": "#ghost" } ] }])",
+         "object 't': field 'Truck.driver': no object with id 'ghost'"},
+        {R"([{ "id": "t", "components": [ { "type": "Truck", "front": "#t" } ] }])",
+         "object 't': field 'Truck.front': object \"#t\" has no component"},
+        {R"([{ "id": "t", "components": [ { "type": "Truck", "wheels": [] } ] }])",
+         "object 't': field 'Truck.wheels': expected an array of exactly 2 entries"},
+        {R"([{ "id": "t", "components": [ { "type": "Truck", "topSpeed": 0 } ] }])",
+         "object 't': field 'Truck': topSpeed must be above 0"},
         {R"([{ "id": "t", "position": [1, 2] }])", "object 't': field 'position': expected an array of 3 numbers"},
         {R"([{ "id": "t", "colour": "red" }])", "object 't': unknown key 'colour'"},
         {R"([{ "id": "t" }, { "id": "t" }])", "object 't': the id is used twice"},
@@ -180,7 +190,8 @@ TEST_F(SceneFileFixture, PrefabInstancesOverrideRootAndInnerObjects)
     EXPECT_FLOAT_EQ(truck->topSpeed, 150.0f);
     EXPECT_EQ(truck->gears, 6);
     ASSERT_TRUE(truck->front);
-    EXPECT_EQ(&truck->front->object(), scene->findByFileId("player/root/wheel")) << "inner reference follows its instance";
+    EXPECT_EQ(&truck->front->object(), scene->findByFileId("player/root/wheel"))
+        << "inner reference follows its instance";
     EXPECT_FLOAT_EQ(truck->front->radius, 0.7f);
 
     auto* rival = scene->findByFileId("rival");
@@ -192,7 +203,8 @@ TEST_F(SceneFileFixture, PrefabInstancesOverrideRootAndInnerObjects)
 
 TEST_F(SceneFileFixture, InstantiatedPrefabWakesInALiveScene)
 {
-    write("prefabs/wheel.json", R"({ "objects": [ { "id": "root", "components": [ { "type": "Wheel", "radius": 0.9 } ] } ] })");
+    write("prefabs/wheel.json",
+          R"({ "objects": [ { "id": "root", "components": [ { "type": "Wheel", "radius": 0.9 } ] } ] })");
     auto& root = reader->instantiate(engine.activeScene(), "wheel", Json{{"id", "spare"}, {"position", {0, 1, 0}}});
     EXPECT_TRUE(root.activeInHierarchy());
     EXPECT_EQ(&root.scene(), &engine.activeScene());
