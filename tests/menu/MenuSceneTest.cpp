@@ -16,6 +16,14 @@
 namespace
 {
 
+// Runs a check after every per-frame call of the frame, before the frame's end.
+class LateProbe : public gh::Component
+{
+public:
+    std::function<void()> onLate;
+    void lateUpdate() override { onLate(); }
+};
+
 // A menu scene in the test: the controller with every field wired to a plain object, label or widget.
 struct MenuTest : GameFixture
 {
@@ -409,11 +417,13 @@ TEST_F(MenuTest, LoadingBarFollowsProgressJumpsToOneAtPointNineAndTakesNoSecondL
         EXPECT_GT(values[i], values[i - 1]);
     EXPECT_LT(values.back(), 0.9f);
     EXPECT_EQ(engine.activeScene().name(), "Level");
+    // The frame that finds the load waiting at 0.9 shows a full bar and lets the scene in at its end.
+    float lastShown = -1.0f;
+    engine.activeScene().createObject("probe").addComponent<LateProbe>().onLate = [&] { lastShown = bar->value; };
     scenes->open();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     frames(1);
-    EXPECT_FLOAT_EQ(bar->value, 1.0f) << "at exactly 0.9 the bar jumps to 1 and the scene may come";
-    frames(1);
+    EXPECT_FLOAT_EQ(lastShown, 1.0f);
     EXPECT_EQ(engine.activeScene().name(), "Race2");
 }
 

@@ -11,8 +11,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 TEST(Destruction, CarriedOutAtEndOfFrameAndHandlesGoMissing)
 {
+    Journal journal; // outlives the engine, whose shutdown still writes to it
     gh::Engine engine;
-    Journal journal;
     auto& parent = engine.activeScene().createObject("parent");
     auto& child = engine.activeScene().createObject("child");
     child.setParent(&parent);
@@ -63,8 +63,8 @@ TEST(Destruction, HandleStaysValidUntilEndOfFrame)
 
 TEST(Destruction, ComponentAloneLeavesItsObject)
 {
+    Journal journal; // outlives the engine, whose shutdown still writes to it
     gh::Engine engine;
-    Journal journal;
     auto& o = engine.activeScene().createObject("o");
     auto& r = o.addComponent<Recorder>(journal, "r");
     gh::Handle<Recorder> h(&r);

@@ -13,8 +13,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 // the first frame has no fixed step yet, 0.0167 s < 0.02 s).
 TEST(Lifecycle, FirstFramesRunInDocumentedOrder)
 {
+    Journal journal; // outlives the engine, whose shutdown still writes to it
     gh::Engine engine;
-    Journal journal;
     auto& a = engine.activeScene().createObject("a");
     a.addComponent<Recorder>(journal, "a");
     EXPECT_EQ(journal, (Journal{"a:awake", "a:enable"}));
@@ -28,8 +28,8 @@ TEST(Lifecycle, FirstFramesRunInDocumentedOrder)
 
 TEST(Lifecycle, InactiveObjectWakesOnFirstActivationOnly)
 {
+    Journal journal; // outlives the engine, whose shutdown still writes to it
     gh::Engine engine;
-    Journal journal;
     auto& parent = engine.activeScene().createObject("parent");
     auto& child = engine.activeScene().createObject("child");
     child.setParent(&parent);
@@ -51,8 +51,8 @@ TEST(Lifecycle, InactiveObjectWakesOnFirstActivationOnly)
 
 TEST(Lifecycle, DisabledComponentWakesButDoesNotRun)
 {
+    Journal journal; // outlives the engine, whose shutdown still writes to it
     gh::Engine engine;
-    Journal journal;
     auto& o = engine.activeScene().createObject("o");
     o.setActive(false);
     auto& r = o.addComponent<Recorder>(journal, "r");
@@ -67,8 +67,8 @@ TEST(Lifecycle, DisabledComponentWakesButDoesNotRun)
 
 TEST(Lifecycle, ObjectCreatedDuringUpdateStartsNextFrame)
 {
+    Journal journal; // outlives the engine, whose shutdown still writes to it
     gh::Engine engine;
-    Journal journal;
     auto& spawner = engine.activeScene().createObject("spawner");
     auto& r = spawner.addComponent<Recorder>(journal, "s");
     bool spawned = false;
@@ -90,8 +90,8 @@ TEST(Lifecycle, ObjectCreatedDuringUpdateStartsNextFrame)
 TEST(Lifecycle, ActivationDuringStartStartsInSameFrame)
 {
     // A level manager activates the chosen truck in its start; the truck's components start that frame.
+    Journal journal; // outlives the engine, whose shutdown still writes to it
     gh::Engine engine;
-    Journal journal;
     auto& truck = engine.activeScene().createObject("truck");
     truck.setActive(false);
     truck.addComponent<Recorder>(journal, "truck");
@@ -121,8 +121,8 @@ TEST(Lifecycle, HooksNotOverriddenAreDroppedFromDispatch)
 
 TEST(Lifecycle, TimeScaleZeroStopsFixedStepsNotUpdates)
 {
+    Journal journal; // outlives the engine, whose shutdown still writes to it
     gh::Engine engine;
-    Journal journal;
     engine.activeScene().createObject("o").addComponent<Recorder>(journal, "o");
     engine.runFrame(kFrame);
     engine.time().setTimeScale(0.0f);
