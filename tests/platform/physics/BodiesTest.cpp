@@ -128,8 +128,8 @@ TEST_F(Bodies, TeleportedBodyMovesAndDestroyedBodyLeavesTheWorld)
 /// The run of a ball bouncing down a tilted box pile, as positions step by step.
 std::vector<glm::vec3> tumble()
 {
+    gh::PhysicsSystem physics; // outlives the engine, which still calls it at shutdown
     gh::Engine engine;
-    gh::PhysicsSystem physics;
     engine.addSystem(physics);
     gh::Scene& scene = engine.activeScene();
     for (int i = 0; i < 5; ++i)

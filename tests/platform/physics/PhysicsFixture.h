@@ -41,9 +41,10 @@ public:
 /// An engine with the physics system and helpers to build small worlds in the active scene.
 struct PhysicsFixture : ::testing::Test
 {
-    gh::Engine engine;
-    gh::PhysicsSystem physics;
+    // The log and the system outlive the engine: its shutdown still reports trigger exits.
     std::vector<std::string> log;
+    gh::PhysicsSystem physics;
+    gh::Engine engine;
 
     PhysicsFixture() { engine.addSystem(physics); }
 
