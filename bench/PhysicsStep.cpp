@@ -2,19 +2,16 @@
 // make four plain Bullet ray tests each instead of running wheel colliders.
 #include "driving/CarController.h"
 #include "driving/DrivingTypes.h"
-#include "platform/audio/AudioTypes.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/reflect/AssetRegistry.h"
 #include "platform/reflect/SceneFileReader.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/vehicles/VehiclesTypes.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -26,8 +23,8 @@ namespace
 /// The proving ground with `count` trucks on the flat ground, rolling at about 15 m/s.
 struct Ground
 {
+    gh::PhysicsSystem physics; // outlives the engine, which still calls it at shutdown
     gh::Engine engine;
-    gh::PhysicsSystem physics;
     gh::TypeRegistry types;
     gh::AssetRegistry assets{GEARHAUL_SOURCE_DIR "/assets"};
     std::shared_ptr<gh::SceneFileReader> reader;
@@ -36,15 +33,9 @@ struct Ground
 
     explicit Ground(int count, bool wheels)
     {
-        gh::registerPhysicsTypes(types);
-        gh::registerVehiclesTypes(types);
-        gh::registerRenderTypes(types);
-        gh::registerAudioTypes(types);
-        registerDrivingTypes(types);
-        gh::registerRenderAssets(assets);
-        gh::registerAudioAssets(assets);
         reader = std::make_shared<gh::SceneFileReader>(types, assets);
-        gh::registerRenderSections(*reader);
+        gh::registerPlatformTypes(types, assets, *reader);
+        registerDrivingTypes(types);
         engine.scenes().setSource(reader);
         engine.addSystem(physics);
         engine.scenes().loadSceneNow("ProvingGround");

@@ -7,20 +7,17 @@
 #include "driving/DrivingTypes.h"
 #include "driving/ForwardButton.h"
 #include "driving/WaypointCircuit.h"
-#include "platform/audio/AudioTypes.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Axes.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/reflect/AssetRegistry.h"
 #include "platform/reflect/SceneFileReader.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/vehicles/VehiclesTypes.h"
 #include "platform/vehicles/WheelEffects.h"
 
 #include <functional>
@@ -44,8 +41,8 @@ public:
 /// The proving ground scene, loaded with every type the trucks use, and helpers to drive a truck.
 struct ProvingGroundFixture : ::testing::Test
 {
+    gh::PhysicsSystem physics; // outlives the engine, which still calls it at shutdown
     gh::Engine engine;
-    gh::PhysicsSystem physics;
     gh::TypeRegistry types;
     gh::AssetRegistry assets{GEARHAUL_SOURCE_DIR "/assets"};
     std::shared_ptr<gh::SceneFileReader> reader;
@@ -53,15 +50,9 @@ struct ProvingGroundFixture : ::testing::Test
 
     ProvingGroundFixture()
     {
-        gh::registerPhysicsTypes(types);
-        gh::registerVehiclesTypes(types);
-        gh::registerRenderTypes(types);
-        gh::registerAudioTypes(types);
-        registerDrivingTypes(types);
-        gh::registerRenderAssets(assets);
-        gh::registerAudioAssets(assets);
         reader = std::make_shared<gh::SceneFileReader>(types, assets);
-        gh::registerRenderSections(*reader);
+        gh::registerPlatformTypes(types, assets, *reader);
+        registerDrivingTypes(types);
         engine.scenes().setSource(reader);
         engine.addSystem(physics);
         engine.setService(axes);

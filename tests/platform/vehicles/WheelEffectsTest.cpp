@@ -18,8 +18,8 @@ namespace
 /// A body with one wheel carrying its effects, standing on a box.
 struct WheelEffectsFixture : ::testing::Test
 {
+    gh::PhysicsSystem physics; // outlives the engine, which still calls it at shutdown
     gh::Engine engine;
-    gh::PhysicsSystem physics;
     gh::SceneObject* cart = nullptr;
     gh::SceneObject* wheelObject = nullptr;
     gh::WheelEffects* effects = nullptr;
