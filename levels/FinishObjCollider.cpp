@@ -2,15 +2,6 @@
 
 #include "levels/PlayerTag.h"
 
-namespace
-{
-void setActive(const gh::Handle<gh::SceneObject>& object, bool active)
-{
-    if (gh::SceneObject* o = object.get())
-        o->setActive(active);
-}
-} // namespace
-
 void FinishObjCollider::describe(gh::TypeBuilder<FinishObjCollider>& t)
 {
     t.field("winPanelLong", &FinishObjCollider::winPanelLong)

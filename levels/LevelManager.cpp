@@ -9,12 +9,6 @@
 #include "platform/ui/Label.h"
 #include "progress/SaveManager.h"
 
-void setActive(const gh::Handle<gh::SceneObject>& object, bool active)
-{
-    if (gh::SceneObject* o = object.get())
-        o->setActive(active);
-}
-
 std::array<gh::Handle<gh::SceneObject>*, LevelManager::kTrucks> LevelManager::trucks()
 {
     return {&truck1,  &truck2,  &truck3,  &truck4,  &truck5,  &truck6,  &truck7,  &truck8, &truck9,

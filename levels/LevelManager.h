@@ -61,6 +61,3 @@ protected:
 
     int controllerType = 0;
 };
-
-/// Shows or hides a scene object through a handle that may be empty.
-void setActive(const gh::Handle<gh::SceneObject>& object, bool active);

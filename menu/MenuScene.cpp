@@ -22,12 +22,6 @@ constexpr float kGlide = 0.1f;
 constexpr float kScreenWidth = 1280.0f;
 constexpr float kHeldProgress = 0.9f;
 
-void setActive(const gh::Handle<gh::SceneObject>& object, bool active)
-{
-    if (gh::SceneObject* o = object.get())
-        o->setActive(active);
-}
-
 /// Flips an object's active state; returns the new state (false when there is no object).
 bool flip(const gh::Handle<gh::SceneObject>& object)
 {

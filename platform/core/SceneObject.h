@@ -121,4 +121,11 @@ private:
     bool m_destroyRequested = false;
 };
 
+/// Shows or hides the object a handle names; a missing object is left alone.
+inline void setActive(const Handle<SceneObject>& object, bool active)
+{
+    if (SceneObject* o = object.get())
+        o->setActive(active);
+}
+
 } // namespace gh
