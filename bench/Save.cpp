@@ -91,6 +91,24 @@ void BM_Save(benchmark::State& state)
 }
 BENCHMARK(BM_Save)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 
+// The worst changing save: gold alternates between one and two digits, so every block after it shifts and
+// the whole record is enciphered again.
+void BM_SaveShifted(benchmark::State& state)
+{
+    SaveBench bench;
+    SaveManager& manager = bench.manager();
+    bool wide = false;
+    timeEach(state,
+             [&]
+             {
+                 wide = !wide;
+                 manager.state->gold = wide ? 10 : 9;
+                 manager.Save();
+             });
+    state.counters["commits"] = static_cast<double>(bench.store().commitCount());
+}
+BENCHMARK(BM_SaveShifted)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+
 void BM_SaveUnchanged(benchmark::State& state)
 {
     SaveBench bench;

@@ -1,5 +1,7 @@
 #include "platform/storage/TripleDes.h"
 
+#include <algorithm>
+#include <cstring>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <stdexcept>
@@ -16,6 +18,8 @@ namespace
 
 EVP_CIPHER_CTX* makeContext(const TripleDes::Key& key, bool encrypt)
 {
+    // Enciphering pads by hand so that blocks can be enciphered one run at a time; deciphering lets
+    // OpenSSL check the padding.
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     if (!ctx)
         cipherFailure("making a cipher context");
@@ -24,6 +28,8 @@ EVP_CIPHER_CTX* makeContext(const TripleDes::Key& key, bool encrypt)
         EVP_CIPHER_CTX_free(ctx);
         cipherFailure("setting up two-key Triple DES");
     }
+    if (encrypt)
+        EVP_CIPHER_CTX_set_padding(ctx, 0);
     return ctx;
 }
 } // namespace
@@ -60,18 +66,45 @@ TripleDes::Key TripleDes::deriveKey(std::string_view keyPhrase)
 
 std::string TripleDes::encrypt(std::string_view plain)
 {
-    std::string cipher((plain.size() / kBlockSize + 1) * kBlockSize, '\0');
-    auto* out = reinterpret_cast<unsigned char*>(cipher.data());
+    // PKCS #7: one to eight bytes, each holding their count.
+    const size_t padding = kBlockSize - plain.size() % kBlockSize;
+    const size_t blocks = (plain.size() + padding) / kBlockSize;
+    const size_t known = std::min(m_plain.size(), plain.size() + padding) / kBlockSize;
+    std::string next;
+    next.reserve(plain.size() + padding);
+    next.append(plain).append(padding, static_cast<char>(padding));
+    m_plain.swap(next);
+    m_cipher.resize(m_plain.size());
+    // Only runs of blocks that differ from the last text are enciphered again.
+    size_t block = 0;
+    while (block < blocks)
+    {
+        const auto same = [&](size_t b)
+        { return b < known && std::memcmp(&m_plain[b * kBlockSize], &next[b * kBlockSize], kBlockSize) == 0; };
+        while (block < blocks && same(block))
+            ++block;
+        const size_t first = block;
+        while (block < blocks && !same(block))
+            ++block;
+        if (first < block)
+            encipherBlocks(first, block);
+    }
+    return m_cipher;
+}
+
+void TripleDes::encipherBlocks(size_t first, size_t end)
+{
+    const int length = static_cast<int>((end - first) * kBlockSize);
     int written = 0;
-    int last = 0;
-    // Re-initialising with no cipher and no key keeps the key schedule and resets the padding state.
-    if (EVP_CipherInit_ex(m_encrypt, nullptr, nullptr, nullptr, nullptr, 1) != 1 ||
-        EVP_EncryptUpdate(m_encrypt, out, &written, reinterpret_cast<const unsigned char*>(plain.data()),
-                          static_cast<int>(plain.size())) != 1 ||
-        EVP_EncryptFinal_ex(m_encrypt, out + written, &last) != 1)
+    if (EVP_EncryptUpdate(m_encrypt, reinterpret_cast<unsigned char*>(&m_cipher[first * kBlockSize]), &written,
+                          reinterpret_cast<const unsigned char*>(&m_plain[first * kBlockSize]), length) != 1 ||
+        written != length)
+    {
+        // The kept text no longer matches its cipher text: forget both.
+        m_plain.clear();
+        m_cipher.clear();
         cipherFailure("enciphering");
-    cipher.resize(static_cast<size_t>(written + last));
-    return cipher;
+    }
 }
 
 bool TripleDes::decrypt(std::string_view cipher, std::string& plain, std::string& error)

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace
 {
@@ -92,6 +93,35 @@ TEST(TripleDes, PaddingAlwaysAddsOneToEightBytes)
         std::string back, error;
         ASSERT_TRUE(cipher.decrypt(enciphered, back, error)) << n << ": " << error;
         EXPECT_EQ(back, plain);
+    }
+}
+
+TEST(TripleDes, ATextLikeTheLastOneEnciphersAsIfAfresh)
+{
+    // The kept cipher re-enciphers only changed blocks; whatever the edit, it must agree with a new one.
+    TripleDes kept("580217#?kpx");
+    std::mt19937 random(7);
+    std::string text = "<SaveState>\n  <gold>0</gold>\n  <completedLevel>3</completedLevel>\n</SaveState>";
+    for (int round = 0; round < 2000; ++round)
+    {
+        const size_t at = text.empty() ? 0 : random() % text.size();
+        switch (random() % 4)
+        {
+            case 0: // one byte changes
+                if (!text.empty())
+                    text[at] = static_cast<char>('0' + random() % 10);
+                break;
+            case 1: // the text grows (a number gains a digit), shifting every later block
+                text.insert(at, 1, static_cast<char>('a' + random() % 26));
+                break;
+            case 2: // or shrinks
+                if (!text.empty())
+                    text.erase(at, 1 + random() % 9);
+                break;
+            default: // or is saved again unchanged
+                break;
+        }
+        ASSERT_EQ(kept.encrypt(text), TripleDes("580217#?kpx").encrypt(text)) << "round " << round;
     }
 }
 
