@@ -41,7 +41,7 @@ std::string usageText()
            "                      (default: $XDG_DATA_HOME/gearhaul or ~/.local/share/gearhaul)\n"
            "  --assets DIR        the game's asset folder\n"
            "  --scene NAME        start in this scene after the boot scene\n"
-           "  --truck N           drive truck N (1 to 17) in a level started with --scene\n"
+           "  --truck N           drive truck N (1 to 17, default 1) in a level started with --scene\n"
            "  --script FILE       run an automation script; exit 1 on the first failed expectation\n"
            "  --frames N          stop after N frames\n"
            "  --screenshot FILE   write a PNG of the last frame\n"

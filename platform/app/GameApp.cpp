@@ -272,8 +272,10 @@ bool GameApp::start()
         std::cerr << "gearhaul: " << e.what() << "\n";
         return false;
     }
-    if (m_options.truck > 0 && m_hooks.chooseTruck)
-        m_hooks.chooseTruck(m_engine, m_options.truck);
+    // A level started directly drives truck 1, the one a new run's showroom shows first, unless told.
+    const int truck = m_options.truck > 0 ? m_options.truck : (m_options.scene.empty() ? 0 : 1);
+    if (truck > 0 && m_hooks.chooseTruck)
+        m_hooks.chooseTruck(m_engine, truck);
     return true;
 }
 
