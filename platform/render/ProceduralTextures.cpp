@@ -57,19 +57,25 @@ std::shared_ptr<Texture> paint(int size, const Shader& shader)
     return std::make_shared<Texture>(size, size, std::move(px));
 }
 
-glm::vec4 asphalt(float u, float v)
+/// Bare tarmac, for lots and yards.
+glm::vec4 tarmac(float u, float v)
 {
     const float n = fractal(u, v, 8);
     const float grain = latticeNoise(static_cast<int>(u * 256), static_cast<int>(v * 256), 256);
     const float g = 0.26f + 0.10f * n + 0.06f * (grain - 0.5f);
-    // A dashed centre line along v and solid edge lines.
+    return {g, g, g * 1.03f, 1};
+}
+
+/// Road tarmac: a dashed centre line along v and solid edge lines.
+glm::vec4 asphalt(float u, float v)
+{
     const bool centre = std::abs(u - 0.5f) < 0.012f && std::fmod(v * 2.0f, 1.0f) < 0.5f;
     const bool edge = std::abs(u - 0.04f) < 0.012f || std::abs(u - 0.96f) < 0.012f;
     if (centre)
         return {0.92f, 0.85f, 0.35f, 1};
     if (edge)
         return {0.88f, 0.88f, 0.86f, 1};
-    return {g, g, g * 1.03f, 1};
+    return tarmac(u, v);
 }
 
 glm::vec4 grass(float u, float v)
@@ -145,6 +151,7 @@ std::shared_ptr<Texture> ProceduralTextures::make(const std::string& name)
 {
     static const std::map<std::string, std::function<std::shared_ptr<Texture>()>> makers = {
         {"textures/asphalt", [] { return paint(256, asphalt); }},
+        {"textures/tarmac", [] { return paint(256, tarmac); }},
         {"textures/grass", [] { return paint(256, grass); }},
         {"textures/gravel", [] { return paint(128, gravel); }},
         {"textures/checker", [] { return paint(64, checker); }},

@@ -9,8 +9,8 @@ namespace gh
 class Texture;
 
 /// Textures the game makes by code at start-up, so that scenes can name them like files:
-/// "textures/asphalt", "textures/grass", "textures/gravel", "textures/checker", "textures/stripes",
-/// "textures/rim1" … "textures/rim6".
+/// "textures/asphalt" (road), "textures/tarmac" (bare), "textures/grass", "textures/gravel", "textures/checker",
+/// "textures/stripes", "textures/rim1" … "textures/rim6".
 class ProceduralTextures
 {
 public:
