@@ -384,12 +384,17 @@ ScriptRunner::Outcome ScriptRunner::run(const Command& c)
     }
     if (verb == "screenshot" && n == 2)
     {
+        // The picture is taken once the next frame is drawn; the script goes on after it, so that a
+        // screenshot at the end of a script is taken before the game quits.
+        if (m_waiting)
+            return Outcome::Done;
         std::string why;
         if (!m_hooks.screenshot)
             error("screenshots need the renderer");
         if (!m_hooks.screenshot(c.words[1], why))
             error(why);
-        return Outcome::Done;
+        m_waiting = true;
+        return Outcome::Wait;
     }
     error("unknown command or wrong number of words");
 }
