@@ -70,17 +70,15 @@ std::string TripleDes::encrypt(std::string_view plain)
     const size_t padding = kBlockSize - plain.size() % kBlockSize;
     const size_t blocks = (plain.size() + padding) / kBlockSize;
     const size_t known = std::min(m_plain.size(), plain.size() + padding) / kBlockSize;
-    std::string next;
-    next.reserve(plain.size() + padding);
-    next.append(plain).append(padding, static_cast<char>(padding));
-    m_plain.swap(next);
+    m_previous.swap(m_plain);
+    m_plain.assign(plain).append(padding, static_cast<char>(padding));
     m_cipher.resize(m_plain.size());
     // Only runs of blocks that differ from the last text are enciphered again.
+    const auto same = [&](size_t b)
+    { return b < known && std::memcmp(&m_plain[b * kBlockSize], &m_previous[b * kBlockSize], kBlockSize) == 0; };
     size_t block = 0;
     while (block < blocks)
     {
-        const auto same = [&](size_t b)
-        { return b < known && std::memcmp(&m_plain[b * kBlockSize], &next[b * kBlockSize], kBlockSize) == 0; };
         while (block < blocks && same(block))
             ++block;
         const size_t first = block;

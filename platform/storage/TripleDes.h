@@ -44,8 +44,9 @@ private:
     Key m_key{};
     evp_cipher_ctx_st* m_encrypt = nullptr;
     evp_cipher_ctx_st* m_decrypt = nullptr;
-    std::string m_plain;  ///< the last text enciphered, padded
-    std::string m_cipher; ///< its cipher text
+    std::string m_plain;    ///< the last text enciphered, padded
+    std::string m_cipher;   ///< its cipher text
+    std::string m_previous; ///< the text before it (kept for its buffer)
 };
 
 } // namespace gh
