@@ -92,7 +92,7 @@ void BM_Save(benchmark::State& state)
 BENCHMARK(BM_Save)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 
 // The worst changing save: gold alternates between one and two digits, so every block after it shifts and
-// the whole record is enciphered again.
+// most of the record is enciphered again.
 void BM_SaveShifted(benchmark::State& state)
 {
     SaveBench bench;
