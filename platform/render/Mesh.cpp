@@ -49,6 +49,32 @@ glm::vec3 acrossAt(const std::vector<glm::vec3>& c, size_t k, bool closed)
     return mid / std::max(0.5f, glm::dot(mid, after));
 }
 
+/// One segment of a strip along a centre line: the points at its ends, their across vectors, and the
+/// distance along the line at each end in texture lengths.
+struct StripSegment
+{
+    glm::vec3 from, to;
+    glm::vec3 acrossFrom, acrossTo;
+    float alongFrom, alongTo;
+};
+
+/// Calls `fn` with each segment of the line through `centre` (closing it when `closed`); `tile` is the
+/// length one texture repeat covers.
+template <typename Fn> void forEachSegment(const std::vector<glm::vec3>& centre, bool closed, float tile, Fn&& fn)
+{
+    const size_t n = centre.size();
+    const size_t segments = closed ? n : n - 1;
+    float along = 0.0f;
+    for (size_t k0 = 0; k0 < segments; ++k0)
+    {
+        const size_t k1 = (k0 + 1) % n;
+        const float start = along;
+        along += glm::distance(centre[k0], centre[k1]);
+        fn(StripSegment{centre[k0], centre[k1], acrossAt(centre, k0, closed), acrossAt(centre, k1, closed),
+                        start / tile, along / tile});
+    }
+}
+
 } // namespace
 
 Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices)
@@ -249,25 +275,18 @@ std::shared_ptr<Mesh> Mesh::roadStrip(const std::vector<glm::vec3>& centre, floa
 {
     Vertices v;
     Indices idx;
-    const size_t n = centre.size();
-    if (n < 2)
+    if (centre.size() < 2)
         return std::make_shared<Mesh>();
     const float half = width * 0.5f;
-    const float tile = uvLength > 0.0f ? uvLength : 1.0f;
     const glm::vec3 up(0, 1, 0);
-    const size_t segments = closed ? n : n - 1;
-    float along = 0.0f;
-    for (size_t s = 0; s < segments; ++s)
-    {
-        const size_t k0 = s, k1 = (s + 1) % n;
-        const glm::vec3 r0 = acrossAt(centre, k0, closed) * half;
-        const glm::vec3 r1 = acrossAt(centre, k1, closed) * half;
-        const float v0 = along / tile;
-        along += glm::distance(centre[k0], centre[k1]);
-        const float v1 = along / tile;
-        addQuad(v, idx, {centre[k0] - r0, up, {0, v0}}, {centre[k1] - r1, up, {0, v1}}, {centre[k1] + r1, up, {1, v1}},
-                {centre[k0] + r0, up, {1, v0}});
-    }
+    forEachSegment(centre, closed, uvLength > 0.0f ? uvLength : 1.0f,
+                   [&](const StripSegment& g)
+                   {
+                       const glm::vec3 r0 = g.acrossFrom * half, r1 = g.acrossTo * half;
+                       const float v0 = g.alongFrom, v1 = g.alongTo;
+                       addQuad(v, idx, {g.from - r0, up, {0, v0}}, {g.to - r1, up, {0, v1}}, {g.to + r1, up, {1, v1}},
+                               {g.from + r0, up, {1, v0}});
+                   });
     return std::make_shared<Mesh>(std::move(v), std::move(idx));
 }
 
@@ -276,33 +295,27 @@ std::shared_ptr<Mesh> Mesh::wallStrip(const std::vector<glm::vec3>& centre, floa
 {
     Vertices v;
     Indices idx;
-    const size_t n = centre.size();
-    if (n < 2)
+    if (centre.size() < 2)
         return std::make_shared<Mesh>();
     const float half = thickness * 0.5f;
     const float tile = uvLength > 0.0f ? uvLength : 1.0f;
     const glm::vec3 up(0, 1, 0);
     const glm::vec3 lift(0, height, 0);
-    const size_t segments = closed ? n : n - 1;
-    float along = 0.0f;
-    for (size_t s = 0; s < segments; ++s)
-    {
-        const size_t k0 = s, k1 = (s + 1) % n;
-        const glm::vec3 a0 = acrossAt(centre, k0, closed);
-        const glm::vec3 a1 = acrossAt(centre, k1, closed);
-        const glm::vec3 n0 = glm::normalize(a0), n1 = glm::normalize(a1);
-        const float u0 = along / tile;
-        along += glm::distance(centre[k0], centre[k1]);
-        const float u1 = along / tile;
-        const float top = height / tile;
-        const glm::vec3 r0 = centre[k0] + a0 * half, r1 = centre[k1] + a1 * half;
-        const glm::vec3 l0 = centre[k0] - a0 * half, l1 = centre[k1] - a1 * half;
-        addQuad(v, idx, {r0, n0, {u0, 0}}, {r0 + lift, n0, {u0, top}}, {r1 + lift, n1, {u1, top}}, {r1, n1, {u1, 0}});
-        addQuad(v, idx, {l1, -n1, {u1, 0}}, {l1 + lift, -n1, {u1, top}}, {l0 + lift, -n0, {u0, top}},
-                {l0, -n0, {u0, 0}});
-        addQuad(v, idx, {l0 + lift, up, {u0, 0}}, {l1 + lift, up, {u1, 0}}, {r1 + lift, up, {u1, 1}},
-                {r0 + lift, up, {u0, 1}});
-    }
+    const float top = height / tile;
+    forEachSegment(centre, closed, tile,
+                   [&](const StripSegment& g)
+                   {
+                       const glm::vec3 n0 = glm::normalize(g.acrossFrom), n1 = glm::normalize(g.acrossTo);
+                       const float u0 = g.alongFrom, u1 = g.alongTo;
+                       const glm::vec3 r0 = g.from + g.acrossFrom * half, r1 = g.to + g.acrossTo * half;
+                       const glm::vec3 l0 = g.from - g.acrossFrom * half, l1 = g.to - g.acrossTo * half;
+                       addQuad(v, idx, {r0, n0, {u0, 0}}, {r0 + lift, n0, {u0, top}}, {r1 + lift, n1, {u1, top}},
+                               {r1, n1, {u1, 0}});
+                       addQuad(v, idx, {l1, -n1, {u1, 0}}, {l1 + lift, -n1, {u1, top}}, {l0 + lift, -n0, {u0, top}},
+                               {l0, -n0, {u0, 0}});
+                       addQuad(v, idx, {l0 + lift, up, {u0, 0}}, {l1 + lift, up, {u1, 0}}, {r1 + lift, up, {u1, 1}},
+                               {r0 + lift, up, {u0, 1}});
+                   });
     return std::make_shared<Mesh>(std::move(v), std::move(idx));
 }
 
