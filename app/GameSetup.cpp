@@ -46,9 +46,12 @@ gh::GameHooks gameHooks()
                                                                     : "build list: index 2 holds no OpenWorldManager";
             });
     };
-    // As the showroom does when it shows truck N: its number, and exactly its flag.
+    // As the showroom does when it shows truck N: its number, and exactly its flag. No number: the run's
+    // current truck, which is truck 1 in a new run.
     hooks.chooseTruck = [](gh::Engine&, int truck)
     {
+        if (truck <= 0)
+            truck = SaveState::truckNum + 1;
         SaveState::truckNum = truck - 1;
         MenuScene::setTruckFlag(truck);
     };

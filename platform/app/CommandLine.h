@@ -21,7 +21,7 @@ struct Options
     std::string script;     ///< run this automation script
     std::string screenshot; ///< write a PNG of the last frame here
     long frames = -1;       ///< stop after this many frames (-1: no limit)
-    int truck = 0;          ///< 1 … 17: the truck a level started directly uses (0: truck 1)
+    int truck = 0;          ///< 1 … 17: the truck a level started directly uses (0: the run's current truck, truck 1)
     /// A subcommand and its words ("validate", "prefs get save" …); empty to play.
     std::vector<std::string> command;
 };

@@ -272,10 +272,9 @@ bool GameApp::start()
         std::cerr << "gearhaul: " << e.what() << "\n";
         return false;
     }
-    // A level started directly drives truck 1, the one a new run's showroom shows first, unless told.
-    const int truck = m_options.truck > 0 ? m_options.truck : (m_options.scene.empty() ? 0 : 1);
-    if (truck > 0 && m_hooks.chooseTruck)
-        m_hooks.chooseTruck(m_engine, truck);
+    // A level started directly, with no menu before it, needs a truck chosen.
+    if ((m_options.truck > 0 || !m_options.scene.empty()) && m_hooks.chooseTruck)
+        m_hooks.chooseTruck(m_engine, m_options.truck);
     return true;
 }
 

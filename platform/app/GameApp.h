@@ -31,7 +31,7 @@ struct GameHooks
     std::function<void(TypeRegistry&)> registerTypes;
     /// Adds the game's checks of the build list to `gearhaul validate`.
     std::function<void(Validator&)> addChecks;
-    /// Chooses truck 1 … 17 as the showroom would (the --truck option).
+    /// Chooses truck 1 … 17 as the showroom would (the --truck option); 0: the run's current truck.
     std::function<void(Engine&, int truck)> chooseTruck;
 };
 
