@@ -31,13 +31,19 @@ struct ProgramText
     const char* name;
     const char* vertex;
     const char* fragment;
+    bool fog = false; ///< the fragment text uses the fog snippet (and setFog)
+
+    [[nodiscard]] std::string fragmentText() const
+    {
+        return fog ? std::string(Shaders::kFogFragment) + fragment : std::string(fragment);
+    }
 };
 
 const ProgramText kPrograms[] = {
-    {"mesh", Shaders::kMeshVertex, Shaders::kMeshFragment},
+    {"mesh", Shaders::kMeshVertex, Shaders::kMeshFragment, true},
     {"depth", Shaders::kDepthVertex, Shaders::kDepthFragment},
     {"sky", Shaders::kSkyVertex, Shaders::kSkyFragment},
-    {"effect", Shaders::kEffectVertex, Shaders::kEffectFragment},
+    {"effect", Shaders::kEffectVertex, Shaders::kEffectFragment, true},
     {"overlay", Shaders::kOverlayVertex, Shaders::kOverlayFragment},
 };
 
@@ -107,7 +113,7 @@ bool GlRenderer::compileAll(ShaderDialect dialect, std::string& error)
     for (const ProgramText& p : kPrograms)
     {
         ShaderProgram program;
-        if (!program.build(p.name, p.vertex, p.fragment, dialect, error))
+        if (!program.build(p.name, p.vertex, p.fragmentText(), dialect, error))
             return false;
     }
     return true;
@@ -117,8 +123,8 @@ bool GlRenderer::initialize(std::string& error)
 {
     ShaderProgram* programs[] = {&m_mesh, &m_depth, &m_sky, &m_effect, &m_overlay};
     for (size_t i = 0; i < std::size(kPrograms); ++i)
-        if (!programs[i]->build(kPrograms[i].name, kPrograms[i].vertex, kPrograms[i].fragment, ShaderDialect::Glsl330,
-                                error))
+        if (!programs[i]->build(kPrograms[i].name, kPrograms[i].vertex, kPrograms[i].fragmentText(),
+                                ShaderDialect::Glsl330, error))
             return false;
     glGenVertexArrays(1, &m_emptyVao);
     glGenVertexArrays(1, &m_effectVao);

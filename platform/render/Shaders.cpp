@@ -40,11 +40,7 @@ uniform int uUnlit;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
 uniform float uGloss;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 uniform int uShadowMode; // 0 none, 1 hard, 2 soft
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
@@ -80,13 +76,7 @@ void main()
         vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
         rgb = base.rgb * (ambient + uSunColor * lit * visible) + uSunColor * highlight * visible;
     }
-    if (uFog == 1)
-    {
-        float d = distance(uCameraPos, vWorld);
-        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        rgb = mix(rgb, uFogColor, f);
-    }
-    fragColor = vec4(rgb, base.a);
+    fragColor = vec4(fogged(rgb, vWorld), base.a);
 }
 )";
 
@@ -156,10 +146,6 @@ in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 uniform int uRound;
-uniform vec3 uCameraPos;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 void main()
 {
     vec4 c = vColor;
@@ -168,15 +154,25 @@ void main()
         float r = length(vUv * 2.0 - 1.0);
         c.a *= 1.0 - smoothstep(0.35, 1.0, r);
     }
-    if (uFog == 1)
-    {
-        float d = distance(uCameraPos, vWorld);
-        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        c.rgb = mix(c.rgb, uFogColor, f);
-    }
+    c.rgb = fogged(c.rgb, vWorld);
     if (c.a <= 0.002)
         discard;
     fragColor = c;
+}
+)";
+
+const char* const Shaders::kFogFragment = R"(
+uniform vec3 uCameraPos;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+vec3 fogged(vec3 rgb, vec3 world)
+{
+    if (uFog != 1)
+        return rgb;
+    float d = distance(uCameraPos, world);
+    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    return mix(rgb, uFogColor, f);
 }
 )";
 

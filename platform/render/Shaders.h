@@ -19,6 +19,9 @@ struct Shaders
     /// Particles and trails: vertex colours, optionally a soft round spot, and fog.
     static const char* const kEffectVertex;
     static const char* const kEffectFragment;
+    /// Goes before the fragment texts that fog: the camera position and fog uniforms the renderer sets, and
+    /// `fogged(rgb, world)`, linear fog by distance from the camera.
+    static const char* const kFogFragment;
     /// The 2D overlay in window pixels.
     static const char* const kOverlayVertex;
     static const char* const kOverlayFragment;
