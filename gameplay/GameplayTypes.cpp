@@ -1,11 +1,33 @@
 #include "gameplay/GameplayTypes.h"
 
+#include "gameplay/BuildingComplete.h"
+#include "gameplay/Coin.h"
+#include "gameplay/CoinsSpawn.h"
+#include "gameplay/Countdown.h"
+#include "gameplay/DestroyRateBox.h"
+#include "gameplay/DestroySign.h"
+#include "gameplay/FuelTimer.h"
+#include "gameplay/GasStationBox.h"
+#include "gameplay/PachetColect.h"
+#include "gameplay/RateGameOpenWorld.h"
 #include "gameplay/ScoringSystem.h"
+#include "gameplay/SpawnCoins.h"
 #include "gameplay/TotalScoreOpenWorld.h"
 #include "platform/reflect/TypeRegistry.h"
 
 void registerGameplayTypes(gh::TypeRegistry& types)
 {
+    types.add<FuelTimer>("FuelTimer");
+    types.add<GasStationBox>("GasStationBox");
+    types.add<Coin>("Coin");
+    types.add<SpawnCoins>("SpawnCoins");
+    types.add<CoinsSpawn>("CoinsSpawn");
+    types.add<Countdown>("Countdown");
+    types.add<PachetColect>("PachetColect");
+    types.add<DestroySign>("DestroySign");
     types.add<ScoringSystem>("ScoringSystem");
     types.add<TotalScoreOpenWorld>("TotalScoreOpenWorld");
+    types.add<DestroyRateBox>("DestroyRateBox");
+    types.add<RateGameOpenWorld>("RateGameOpenWorld");
+    types.add<BuildingComplete>("BuildingComplete");
 }

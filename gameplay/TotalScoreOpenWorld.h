@@ -1,17 +1,20 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/reflect/TypeBuilder.h"
 
-/// The running gold total display. For now it holds the process-wide running total that coins, cargo,
-/// races, practice laps and the slalom add to; its per-frame display comes with the open-world gameplay.
+/// The total-score display: starts the running gold total from the saved gold, then every frame shows
+/// it and copies it into the saved gold. Every scene that pays gold holds one, so what the level adds
+/// reaches the saved record before the scene is left. Saving an unchanged record costs nothing.
 class TotalScoreOpenWorld : public gh::Component
 {
 public:
-    static void describe(gh::TypeBuilder<TotalScoreOpenWorld>& t)
-    {
-        t.staticField("totalScoreOpenWorld", &TotalScoreOpenWorld::totalScoreOpenWorld);
-    }
+    static void describe(gh::TypeBuilder<TotalScoreOpenWorld>& t);
+    void start() override;
+    void update() override;
+
+    gh::Handle<gh::SceneObject> totalScoreText; ///< the object carrying the running-total label
 
     /// The player's gold as the current level counts it.
     static inline int totalScoreOpenWorld = 0;

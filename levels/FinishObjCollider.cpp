@@ -1,6 +1,6 @@
 #include "levels/FinishObjCollider.h"
 
-#include "levels/PlayerTag.h"
+#include "gameplay/PlayerTag.h"
 
 void FinishObjCollider::describe(gh::TypeBuilder<FinishObjCollider>& t)
 {

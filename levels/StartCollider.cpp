@@ -1,6 +1,6 @@
 #include "levels/StartCollider.h"
 
-#include "levels/PlayerTag.h"
+#include "gameplay/PlayerTag.h"
 
 void StartCollider::describe(gh::TypeBuilder<StartCollider>& t)
 {

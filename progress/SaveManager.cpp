@@ -144,3 +144,18 @@ void SaveManager::reportError(const std::string& message)
     m_lastError = message;
     engine().log().error(message);
 }
+
+void SaveManager::saveProgress()
+{
+    if (SaveManager* store = Instance.get())
+        store->Save();
+}
+
+void SaveManager::keepGold(int gold)
+{
+    SaveManager* store = Instance.get();
+    if (!store || !store->state)
+        return;
+    store->state->gold = gold;
+    store->Save();
+}

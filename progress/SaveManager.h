@@ -46,6 +46,11 @@ public:
 
     static void describe(gh::TypeBuilder<SaveManager>& t);
 
+    /// Saves the record of Instance; does nothing when no save store is awake.
+    static void saveProgress();
+    /// Sets the record's gold to `gold` and saves it; does nothing when no save store is awake.
+    static void keepGold(int gold);
+
 private:
     [[nodiscard]] gh::PreferenceStore* store();
     /// Makes sure Helper has the key phrase, from the asset folder's settings if need be.
