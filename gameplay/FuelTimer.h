@@ -20,6 +20,8 @@ public:
     static void describe(gh::TypeBuilder<FuelTimer>& t);
     void start() override;
     void update() override;
+    /// Refuelling has taken the level past the full mark.
+    [[nodiscard]] bool tankFull() const { return timeLeft > maxTime; }
 
     float maxTime = 20.0f; ///< the full mark (> 0)
     gh::Handle<gh::SceneObject> fuelText;

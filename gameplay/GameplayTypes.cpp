@@ -3,12 +3,14 @@
 #include "gameplay/BuildingComplete.h"
 #include "gameplay/Coin.h"
 #include "gameplay/CoinsSpawn.h"
+#include "gameplay/ConstructionSite.h"
 #include "gameplay/Countdown.h"
 #include "gameplay/DestroyRateBox.h"
 #include "gameplay/DestroySign.h"
 #include "gameplay/FuelTimer.h"
 #include "gameplay/GasStationBox.h"
 #include "gameplay/PachetColect.h"
+#include "gameplay/PointerArrow.h"
 #include "gameplay/RateGameOpenWorld.h"
 #include "gameplay/ScoringSystem.h"
 #include "gameplay/SpawnCoins.h"
@@ -30,4 +32,6 @@ void registerGameplayTypes(gh::TypeRegistry& types)
     types.add<DestroyRateBox>("DestroyRateBox");
     types.add<RateGameOpenWorld>("RateGameOpenWorld");
     types.add<BuildingComplete>("BuildingComplete");
+    types.add<ConstructionSite>("ConstructionSite");
+    types.add<PointerArrow>("PointerArrow");
 }

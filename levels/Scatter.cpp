@@ -45,6 +45,7 @@ void Scatter::describe(gh::TypeBuilder<Scatter>& t)
         .field("maxSize", &Scatter::maxSize)
         .field("roadMargin", &Scatter::roadMargin)
         .field("spacing", &Scatter::spacing)
+        .field("clearings", &Scatter::clearings)
         .field("colliders", &Scatter::colliders)
         .field("colorA", &Scatter::colorA)
         .field("colorB", &Scatter::colorB)
@@ -82,6 +83,9 @@ void Scatter::awake()
                 clear = false;
         for (const Item& other : items)
             if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(other.position.x, other.position.z)) < spacing + footprint)
+                clear = false;
+        for (const glm::vec3& clearing : clearings)
+            if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(clearing.x, clearing.y)) < clearing.z + footprint)
                 clear = false;
         const float ground = terrain ? terrain->heightAt(p.x, p.z) : transform().position().y;
         if (terrain && ground < terrain->waterLevel + 0.6f)

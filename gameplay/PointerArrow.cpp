@@ -1,0 +1,71 @@
+#include "gameplay/PointerArrow.h"
+
+#include "driving/DirectionalArrow.h"
+#include "gameplay/FuelTimer.h"
+#include "gameplay/PlayerTag.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+void PointerArrow::describe(gh::TypeBuilder<PointerArrow>& t)
+{
+    t.field("gasStations", &PointerArrow::gasStations)
+        .field("places", &PointerArrow::places)
+        .field("fuelGauge", &PointerArrow::fuelGauge)
+        .field("mesh", &PointerArrow::mesh)
+        .field("height", &PointerArrow::height);
+}
+
+void PointerArrow::lateUpdate()
+{
+    gh::SceneObject* truck = player();
+    gh::SceneObject* goal = truck ? nearestPlace(truck->transform().position()) : nullptr;
+    setActive(mesh, goal != nullptr);
+    if (!goal)
+        return;
+    transform().setPosition(truck->transform().position() + glm::vec3(0.0f, height, 0.0f));
+    if (auto* pointer = object().getComponent<DirectionalArrow>())
+    {
+        pointer->target = gh::Handle<gh::SceneObject>(goal);
+        pointer->update();
+    }
+}
+
+gh::SceneObject* PointerArrow::player()
+{
+    if (gh::SceneObject* followed = m_player.get(); followed && followed->activeInHierarchy())
+        return followed;
+    m_player = {};
+    for (const auto& o : scene().objects())
+        if (o->tag() == kPlayerTag && o->activeInHierarchy() && !o->destroyRequested())
+        {
+            m_player = gh::Handle<gh::SceneObject>(o.get());
+            return o.get();
+        }
+    return nullptr;
+}
+
+gh::SceneObject* PointerArrow::nearestPlace(const glm::vec3& from) const
+{
+    gh::SceneObject* best = nullptr;
+    float bestDistance = 0.0f;
+    auto consider = [&](const gh::Handle<gh::SceneObject>& place)
+    {
+        gh::SceneObject* o = place.get();
+        if (!o || o->destroyRequested())
+            return;
+        const glm::vec3 d = o->transform().position() - from;
+        const float distance = d.x * d.x + d.z * d.z;
+        if (!best || distance < bestDistance)
+        {
+            best = o;
+            bestDistance = distance;
+        }
+    };
+    const FuelTimer* gauge = fuelGauge.get();
+    if (!gauge || !gauge->tankFull())
+        for (const auto& station : gasStations)
+            consider(station);
+    for (const auto& place : places)
+        consider(place);
+    return best;
+}
