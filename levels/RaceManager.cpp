@@ -3,6 +3,7 @@
 #include "gameplay/TotalScoreOpenWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/PreferenceStore.h"
+#include "progress/SaveManager.h"
 #include "progress/SaveState.h"
 
 namespace
@@ -146,7 +147,9 @@ void RaceManager::goOn(int race, const std::string& sceneName)
         if (prefs->getInt(kUnlockedRace) <= race - 1 && !prefs->setInt(kUnlockedRace, race))
             engine().log().warning("could not store the race progress: " + prefs->lastError());
     TotalScoreOpenWorld::totalScoreOpenWorld += kRaceReward;
-    leaveTo(sceneName, true);
+    // The reward becomes saved gold here: the next scene's total-score display starts from the saved gold.
+    SaveManager::keepGold(TotalScoreOpenWorld::totalScoreOpenWorld);
+    leaveTo(sceneName, false);
 }
 
 void RaceManager::restart(const std::string& sceneName)

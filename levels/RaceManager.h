@@ -54,8 +54,8 @@ public:
 
 private:
     void raceSetUp();
-    /// Opens race `race` in the series (when the stored progress is below it), pays the reward, saves and
-    /// loads `scene`.
+    /// Opens race `race` in the series (when the stored progress is below it), pays the reward into the running
+    /// total and the saved gold, saves and loads `scene`.
     void goOn(int race, const std::string& sceneName);
     void restart(const std::string& sceneName);
 

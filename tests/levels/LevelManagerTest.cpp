@@ -217,8 +217,14 @@ TEST_F(LevelTest, CountdownLightsBarriersAndMusicOnTimeHeldByPause)
     }
 }
 
-TEST_F(LevelTest, GoingOnOpensTheNextRaceAndPaysTheReward)
+TEST_F(LevelTest, GoingOnOpensTheNextRaceAndPaysTheRewardIntoTheSavedGold)
 {
+    // The saved gold as a fresh load of the record reads it.
+    auto savedGold = [&]
+    {
+        SaveManager::Instance->Load();
+        return SaveManager::Instance->state->gold;
+    };
     struct Row
     {
         int stored; // -1 absent
@@ -236,25 +242,37 @@ TEST_F(LevelTest, GoingOnOpensTheNextRaceAndPaysTheReward)
     };
     for (const Row& row : rows)
     {
+        SCOPED_TRACE(row.scene);
         const bool stored =
             row.stored < 0 ? prefs->deleteKey("UnlockedRace") : prefs->setInt("UnlockedRace", row.stored);
         ASSERT_TRUE(stored);
+        SaveManager::Instance->state->gold = 1000;
+        SaveManager::Instance->Save();
         TotalScoreOpenWorld::totalScoreOpenWorld = 1000;
         engine.time().setTimeScale(0.0f);
         auto& race = engine.activeScene().createObject("race").addComponent<RaceManager>();
         (race.*row.op)();
-        EXPECT_EQ(prefs->getInt("UnlockedRace"), row.expected) << row.scene;
+        EXPECT_EQ(prefs->getInt("UnlockedRace"), row.expected);
         EXPECT_EQ(TotalScoreOpenWorld::totalScoreOpenWorld, 1300);
+        EXPECT_EQ(savedGold(), 1300) << "the reward is saved before the scene is left";
         EXPECT_EQ(engine.time().timeScale(), 1.0f);
         frames(1);
         EXPECT_EQ(engine.activeScene().name(), row.scene);
     }
-    auto& race = engine.activeScene().createObject("race").addComponent<RaceManager>();
-    race.RestartRace3();
-    EXPECT_EQ(TotalScoreOpenWorld::totalScoreOpenWorld, 1300) << "a restart pays nothing";
-    EXPECT_EQ(prefs->getInt("UnlockedRace"), 8);
-    frames(1);
-    EXPECT_EQ(engine.activeScene().name(), "Race3");
+    // Leaving a won race any other way pays nothing.
+    const std::pair<void (RaceManager::*)(), const char*> others[] = {{&RaceManager::RestartRace3, "Race3"},
+                                                                      {&RaceManager::ToMainMenu, "Menu"}};
+    for (const auto& [op, scene] : others)
+    {
+        SCOPED_TRACE(scene);
+        auto& race = engine.activeScene().createObject("race").addComponent<RaceManager>();
+        (race.*op)();
+        EXPECT_EQ(TotalScoreOpenWorld::totalScoreOpenWorld, 1300);
+        EXPECT_EQ(savedGold(), 1300);
+        EXPECT_EQ(prefs->getInt("UnlockedRace"), 8);
+        frames(1);
+        EXPECT_EQ(engine.activeScene().name(), scene);
+    }
 }
 
 TEST_F(LevelTest, MusicButtonsSwapAndTheFadeRunsForTwoSeconds)
