@@ -340,6 +340,17 @@ ScriptRunner::Outcome ScriptRunner::run(const Command& c)
             moving.transform().setPosition(target.transform().position());
         return Outcome::Done;
     }
+    if (verb == "turn" && n == 4 && c.words[2] == "toward")
+    {
+        // Yaw only: the object stays upright and faces the target across the ground.
+        SceneObject& turning = object(c.words[1]);
+        const glm::vec3 from = turning.transform().position();
+        glm::vec3 goal = object(c.words[3]).transform().position();
+        goal.y = from.y;
+        if (glm::length(goal - from) > 1e-4f)
+            turning.transform().lookAt(goal, glm::vec3(0.0f, 1.0f, 0.0f));
+        return Outcome::Done;
+    }
     if (verb == "set" && n == 3)
     {
         std::string objectName, typeName, member;
