@@ -84,6 +84,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose)
     m_parent = parent;
     if (parent)
         parent->m_children.push_back(this);
+    m_transform.parentChanged();
     if (keepWorldPose)
     {
         m_transform.setPosition(worldPosition);

@@ -66,14 +66,33 @@ glm::vec3 Transform::localEulerAngles() const
 void Transform::setLocalEulerAngles(const glm::vec3& degrees)
 {
     m_localRotation = fromEuler(degrees);
+    markMoved();
 }
 
-glm::mat4 Transform::localToWorldMatrix() const
+void Transform::markMoved()
 {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                      glm::scale(glm::mat4(1.0f), m_localScale);
+    if (m_stale)
+        return;
+    m_stale = true;
+    for (SceneObject* child : m_owner.children())
+        child->transform().markMoved();
+}
+
+void Transform::updateWorld() const
+{
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                            glm::scale(glm::mat4(1.0f), m_localScale);
     const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    m_world = p ? p->localToWorldMatrix() * local : local;
+    m_worldRotation = p ? p->rotation() * m_localRotation : m_localRotation;
+    m_stale = false;
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const
+{
+    if (m_stale)
+        updateWorld();
+    return m_world;
 }
 
 glm::vec3 Transform::position() const
@@ -86,18 +105,21 @@ void Transform::setPosition(const glm::vec3& world)
 {
     const Transform* p = parent();
     m_localPosition = p ? p->inverseTransformPoint(world) : world;
+    markMoved();
 }
 
 glm::quat Transform::rotation() const
 {
-    const Transform* p = parent();
-    return p ? p->rotation() * m_localRotation : m_localRotation;
+    if (m_stale)
+        updateWorld();
+    return m_worldRotation;
 }
 
 void Transform::setRotation(const glm::quat& world)
 {
     const Transform* p = parent();
     m_localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    markMoved();
 }
 
 glm::vec3 Transform::eulerAngles() const
@@ -128,7 +150,7 @@ void Transform::rotate(const glm::vec3& eulerDegrees, Space space)
 {
     const glm::quat q = fromEuler(eulerDegrees);
     if (space == Space::Self)
-        m_localRotation = glm::normalize(m_localRotation * q);
+        setLocalRotation(m_localRotation * q);
     else
         setRotation(q * rotation());
 }
@@ -139,7 +161,7 @@ void Transform::rotate(const glm::vec3& axis, float degrees, Space space)
         return;
     const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (space == Space::Self)
-        m_localRotation = glm::normalize(m_localRotation * q);
+        setLocalRotation(m_localRotation * q);
     else
         setRotation(q * rotation());
 }

@@ -23,11 +23,23 @@ public:
     explicit Transform(SceneObject& owner) : m_owner(owner) {}
 
     [[nodiscard]] const glm::vec3& localPosition() const { return m_localPosition; }
-    void setLocalPosition(const glm::vec3& p) { m_localPosition = p; }
+    void setLocalPosition(const glm::vec3& p)
+    {
+        m_localPosition = p;
+        markMoved();
+    }
     [[nodiscard]] const glm::quat& localRotation() const { return m_localRotation; }
-    void setLocalRotation(const glm::quat& q) { m_localRotation = glm::normalize(q); }
+    void setLocalRotation(const glm::quat& q)
+    {
+        m_localRotation = glm::normalize(q);
+        markMoved();
+    }
     [[nodiscard]] const glm::vec3& localScale() const { return m_localScale; }
-    void setLocalScale(const glm::vec3& s) { m_localScale = s; }
+    void setLocalScale(const glm::vec3& s)
+    {
+        m_localScale = s;
+        markMoved();
+    }
     /// Local rotation as Euler angles in degrees (applied z, then x, then y), each in 0 … 360.
     [[nodiscard]] glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
@@ -57,8 +69,11 @@ public:
     /// Turns the object so that its forward axis points at `worldPoint`, its up axis as close to `up` as it can.
     void lookAt(const glm::vec3& worldPoint, const glm::vec3& up = glm::vec3(0, 1, 0));
 
-    /// The matrix from local coordinates to world coordinates (scale, then rotation, then position).
-    [[nodiscard]] glm::mat4 localToWorldMatrix() const;
+    /// The matrix from local coordinates to world coordinates (scale, then rotation, then position); kept
+    /// until this transform or a parent's changes.
+    [[nodiscard]] const glm::mat4& localToWorldMatrix() const;
+    /// Tells the transform that its object has a new parent: the world pose is worked out again.
+    void parentChanged() { markMoved(); }
     [[nodiscard]] glm::vec3 transformPoint(const glm::vec3& local) const;
     [[nodiscard]] glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
     [[nodiscard]] glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
@@ -70,11 +85,19 @@ public:
 
 private:
     [[nodiscard]] const Transform* parent() const;
+    /// Drops the kept world pose of this transform and of every transform below it.
+    void markMoved();
+    void updateWorld() const;
 
     SceneObject& m_owner;
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
+    // The world pose, worked out on first use after a change. A stale transform's children are stale too,
+    // so marking stops at a transform that is already stale.
+    mutable glm::mat4 m_world{1.0f};
+    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool m_stale = true;
 };
 
 } // namespace gh

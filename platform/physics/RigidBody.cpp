@@ -71,7 +71,10 @@ glm::vec3 RigidBody::velocity() const
 void RigidBody::setVelocity(const glm::vec3& v)
 {
     if (m_body && !isKinematic)
+    {
+        m_body->activate(true);
         m_body->setLinearVelocity(toBullet(v));
+    }
 }
 
 glm::vec3 RigidBody::angularVelocity() const
@@ -82,7 +85,10 @@ glm::vec3 RigidBody::angularVelocity() const
 void RigidBody::setAngularVelocity(const glm::vec3& w)
 {
     if (m_body && !isKinematic)
+    {
+        m_body->activate(true);
         m_body->setAngularVelocity(toBullet(w));
+    }
 }
 
 glm::vec3 RigidBody::pointVelocity(const glm::vec3& worldPoint) const
@@ -112,6 +118,7 @@ void RigidBody::addForce(const glm::vec3& force, ForceMode mode)
 {
     if (!m_body || isKinematic)
         return;
+    m_body->activate(true);
     switch (mode)
     {
         case ForceMode::Force:
@@ -133,6 +140,7 @@ void RigidBody::addForceAtPosition(const glm::vec3& force, const glm::vec3& worl
 {
     if (!m_body || isKinematic)
         return;
+    m_body->activate(true);
     m_body->applyForce(toBullet(force), toBullet(worldPoint) - m_body->getCenterOfMassPosition());
 }
 
@@ -160,7 +168,7 @@ void RigidBody::onEnable()
     btRigidBody::btRigidBodyConstructionInfo info(isKinematic ? 0.0f : mass, nullptr, m_shape.get());
     m_body = std::make_unique<btRigidBody>(info);
     m_body->setUserPointer(m_record.get());
-    m_body->setActivationState(DISABLE_DEACTIVATION);
+    updateSleeping();
     m_body->setDamping(std::clamp(drag, 0.0f, 1.0f), std::clamp(angularDrag, 0.0f, 1.0f));
     if (isKinematic)
         m_body->setCollisionFlags(m_body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -246,6 +254,7 @@ void RigidBody::attachWheel(WheelCollider& wheel)
     if (std::find(m_wheels.begin(), m_wheels.end(), &wheel) == m_wheels.end())
         m_wheels.push_back(&wheel);
     wheel.setAttachedBody(this);
+    updateSleeping();
 }
 
 void RigidBody::detachWheel(WheelCollider& wheel)
@@ -253,6 +262,20 @@ void RigidBody::detachWheel(WheelCollider& wheel)
     std::erase(m_wheels, &wheel);
     if (wheel.attachedRigidbody() == this)
         wheel.setAttachedBody(nullptr);
+    updateSleeping();
+}
+
+void RigidBody::updateSleeping()
+{
+    if (!m_body)
+        return;
+    // Our wheels push the body from outside the solver, and a kinematic body follows its transform: neither
+    // may sleep. Any other body sleeps once at rest, so props lying about cost nothing, and wakes when
+    // touched, pushed or moved.
+    if (isKinematic || !m_wheels.empty())
+        m_body->forceActivationState(DISABLE_DEACTIVATION);
+    else if (m_body->getActivationState() == DISABLE_DEACTIVATION)
+        m_body->forceActivationState(ACTIVE_TAG);
 }
 
 glm::vec3 RigidBody::automaticCenterOfMass() const
@@ -278,6 +301,7 @@ void RigidBody::rebuildShape()
     m_shapeDirty = false;
     if (!m_body)
         return;
+    m_body->activate(true);
     if (!m_customCenterOfMass)
         m_centerOfMass = automaticCenterOfMass();
     while (m_shape->getNumChildShapes() > 0)
@@ -317,6 +341,7 @@ void RigidBody::applyMassProperties()
 void RigidBody::placeBody(const glm::vec3& position, const glm::quat& rotation)
 {
     const btTransform pose = toBullet(position + rotation * m_centerOfMass, rotation);
+    m_body->activate(true);
     m_body->setWorldTransform(pose);
     m_body->setInterpolationWorldTransform(pose);
     m_body->updateInertiaTensor();

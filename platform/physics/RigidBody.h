@@ -97,6 +97,8 @@ private:
     void rebuildShape();
     void applyMassProperties();
     void placeBody(const glm::vec3& position, const glm::quat& rotation);
+    /// Lets the body sleep at rest unless it is kinematic or carries wheels.
+    void updateSleeping();
     [[nodiscard]] glm::vec3 automaticCenterOfMass() const;
 
     std::unique_ptr<btCompoundShape> m_shape;
