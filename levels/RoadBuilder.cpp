@@ -12,6 +12,11 @@
 
 namespace
 {
+constexpr float kJunctionStep = 2.0f;    // metres between the samples junctions are found on
+constexpr float kJunctionSearch = 60.0f; // metres around a junction where its roads may still overlap
+constexpr float kMaxJunctionRadius = 40.0f;
+constexpr float kRimMargin = 0.5f; // metres between a ribbon's cut corners and the patch's rim
+
 glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3, float t)
 {
     const float t2 = t * t;
@@ -20,24 +25,178 @@ glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& 
                    (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
 }
 
+/// Horizontal unit vector to the right of the direction of travel at point i of a line.
+glm::vec3 rightAt(const std::vector<glm::vec3>& line, size_t i, bool closed)
+{
+    const size_t n = line.size();
+    const glm::vec3& prev = line[i == 0 ? (closed ? n - 1 : 0) : i - 1];
+    const glm::vec3& next = line[i + 1 == n ? (closed ? 0 : n - 1) : i + 1];
+    glm::vec3 dir = next - prev;
+    dir.y = 0.0f;
+    if (glm::length(dir) < 1e-5f)
+        dir = glm::vec3(0, 0, 1);
+    dir = glm::normalize(dir);
+    return {dir.z, 0.0f, -dir.x};
+}
+
 /// The line moved sideways by `offset` metres (positive: to the right of the direction of travel).
 std::vector<glm::vec3> offsetLine(const std::vector<glm::vec3>& line, float offset, bool closed)
 {
     std::vector<glm::vec3> out(line.size());
-    const size_t n = line.size();
-    for (size_t i = 0; i < n; ++i)
-    {
-        const glm::vec3& prev = line[i == 0 ? (closed ? n - 1 : 0) : i - 1];
-        const glm::vec3& next = line[i + 1 == n ? (closed ? 0 : n - 1) : i + 1];
-        glm::vec3 dir = next - prev;
-        dir.y = 0.0f;
-        if (glm::length(dir) < 1e-5f)
-            dir = glm::vec3(0, 0, 1);
-        dir = glm::normalize(dir);
-        const glm::vec3 right(dir.z, 0.0f, -dir.x);
-        out[i] = line[i] + right * offset;
-    }
+    for (size_t i = 0; i < line.size(); ++i)
+        out[i] = line[i] + rightAt(line, i, closed) * offset;
     return out;
+}
+
+glm::vec2 flat(const glm::vec3& p)
+{
+    return {p.x, p.z};
+}
+
+float distanceToSegment(const glm::vec2& p, const glm::vec2& a, const glm::vec2& b)
+{
+    const glm::vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t));
+}
+
+/// One road as junctions are found: its centre line, densely sampled, in world metres.
+struct RoadLine
+{
+    const RoadBuilder* road;
+    std::vector<glm::vec3> line;
+
+    [[nodiscard]] size_t segments() const { return road->closed ? line.size() : line.size() - 1; }
+    [[nodiscard]] glm::vec2 a(size_t s) const { return flat(line[s]); }
+    [[nodiscard]] glm::vec2 b(size_t s) const { return flat(line[(s + 1) % line.size()]); }
+
+    /// Distance in the ground plane from p to the line, counting only the part within `range` of `near`.
+    [[nodiscard]] float distanceTo(const glm::vec2& p, const glm::vec2& near, float range) const
+    {
+        float best = 1e30f;
+        for (size_t s = 0; s < segments(); ++s)
+            if (glm::distance(a(s), near) < range || glm::distance(b(s), near) < range)
+                best = std::min(best, distanceToSegment(p, a(s), b(s)));
+        return best;
+    }
+};
+
+/// Where segments ab and cd cross (ends included), if they do.
+bool crossing(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const glm::vec2& d, glm::vec2& at)
+{
+    const glm::vec2 r = b - a;
+    const glm::vec2 s = d - c;
+    const float denominator = r.x * s.y - r.y * s.x;
+    if (std::abs(denominator) < 1e-9f)
+        return false;
+    const glm::vec2 ac = c - a;
+    const float t = (ac.x * s.y - ac.y * s.x) / denominator;
+    const float u = (ac.x * r.y - ac.y * r.x) / denominator;
+    if (t < 0.0f || t > 1.0f || u < 0.0f || u > 1.0f)
+        return false;
+    at = a + r * t;
+    return true;
+}
+
+/// How far from `centre` the corners of a road's cross-section at point i reach.
+float cornerReach(const std::vector<glm::vec3>& line, size_t i, bool closed, float halfWidth, const glm::vec2& centre)
+{
+    const glm::vec3 right = rightAt(line, i, closed) * halfWidth;
+    return std::max(glm::distance(flat(line[i] + right), centre), glm::distance(flat(line[i] - right), centre));
+}
+
+/// The patch's radius: past every cross-section of its roads that overlaps another of its roads.
+float junctionRadius(const glm::vec2& centre, const std::vector<const RoadLine*>& roads)
+{
+    const float across[] = {-0.5f, -0.25f, 0.0f, 0.25f, 0.5f};
+    float reach = 0.0f;
+    for (const RoadLine* road : roads)
+    {
+        const float half = road->road->width * 0.5f;
+        reach = std::max(reach, half);
+        for (size_t i = 0; i < road->line.size(); ++i)
+        {
+            if (glm::distance(flat(road->line[i]), centre) > kJunctionSearch)
+                continue;
+            const glm::vec3 right = rightAt(road->line, i, road->road->closed) * road->road->width;
+            bool overlaps = false;
+            for (const RoadLine* other : roads)
+                for (float side : across)
+                    if (other != road && !overlaps)
+                        overlaps = other->distanceTo(flat(road->line[i] + right * side), centre,
+                                                     kJunctionSearch + kJunctionStep) < other->road->width * 0.5f;
+            if (overlaps)
+                reach = std::max(reach, cornerReach(road->line, i, road->road->closed, half, centre));
+        }
+    }
+    // A sample's step beyond the last overlapping one, where the overlap may still go on.
+    return std::min(reach + kJunctionStep, kMaxJunctionRadius) + kRimMargin;
+}
+
+/// A road's laid line cut into the runs that lie outside its junctions' patches.
+struct Runs
+{
+    std::vector<std::vector<glm::vec3>> lines;
+    bool whole = true; ///< nothing was cut: a closed road stays closed
+};
+
+Runs runsOutside(const std::vector<glm::vec3>& laid, bool closed, float halfWidth,
+                 const std::vector<RoadJunction>& junctions)
+{
+    const size_t n = laid.size();
+    // How far inside a patch each point's corners lie (positive: the ribbon there is covered).
+    auto depth = [&](size_t i)
+    {
+        float deepest = -1e30f;
+        for (const RoadJunction& j : junctions)
+            deepest = std::max(deepest, j.radius - kRimMargin - cornerReach(laid, i, closed, halfWidth, j.centre));
+        return deepest;
+    };
+    std::vector<float> inside(n);
+    for (size_t i = 0; i < n; ++i)
+        inside[i] = depth(i);
+    const auto firstCovered = std::find_if(inside.begin(), inside.end(), [](float d) { return d > 0.0f; });
+    if (firstCovered == inside.end())
+        return {{laid}, true};
+
+    // A closed line is walked from a covered point, so every run has two ends.
+    const size_t start = closed ? static_cast<size_t>(firstCovered - inside.begin()) : 0;
+    const size_t count = closed ? n + 1 : n;
+    std::vector<std::vector<glm::vec3>> runs;
+    std::vector<glm::vec3> run;
+    // A cut next to a laid point takes its place: a segment of no length has no direction across.
+    auto extend = [&run](const glm::vec3& p)
+    {
+        if (!run.empty() && glm::distance(run.back(), p) < 0.1f)
+            run.back() = p;
+        else
+            run.push_back(p);
+    };
+    for (size_t k = 0; k < count; ++k)
+    {
+        const size_t i = (start + k) % n;
+        if (k > 0)
+        {
+            const size_t prev = (start + k - 1) % n;
+            if ((inside[prev] > 0.0f) != (inside[i] > 0.0f))
+            {
+                // The cut, where the corners reach the patch's rim.
+                const float t = inside[prev] / (inside[prev] - inside[i]);
+                extend(laid[prev] + (laid[i] - laid[prev]) * t);
+                if (inside[i] > 0.0f)
+                {
+                    if (run.size() >= 2)
+                        runs.push_back(run);
+                    run.clear();
+                }
+            }
+        }
+        if (inside[i] <= 0.0f)
+            extend(laid[i]);
+    }
+    if (run.size() >= 2)
+        runs.push_back(run);
+    return {runs, false};
 }
 } // namespace
 
@@ -53,6 +212,7 @@ void RoadBuilder::describe(gh::TypeBuilder<RoadBuilder>& t)
         .field("barrierGap", &RoadBuilder::barrierGap)
         .field("material", &RoadBuilder::material)
         .field("barrierMaterial", &RoadBuilder::barrierMaterial)
+        .field("junctionMaterial", &RoadBuilder::junctionMaterial)
         .check(
             [](RoadBuilder& r, gh::LoadContext& ctx)
             {
@@ -97,14 +257,67 @@ float RoadBuilder::distanceTo(const glm::vec3& world) const
     const glm::vec2 p(world.x, world.z);
     const size_t n = m_laid.size();
     for (size_t i = 0; i + 1 < n + (closed ? 1 : 0); ++i)
-    {
-        const glm::vec2 a(m_laid[i].x, m_laid[i].z);
-        const glm::vec2 b(m_laid[(i + 1) % n].x, m_laid[(i + 1) % n].z);
-        const glm::vec2 ab = b - a;
-        const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-        best = std::min(best, glm::length(p - (a + ab * t)));
-    }
+        best = std::min(best, distanceToSegment(p, flat(m_laid[i]), flat(m_laid[(i + 1) % n])));
     return best;
+}
+
+std::vector<RoadJunction> RoadBuilder::junctionsIn(const gh::Scene& scene)
+{
+    std::vector<RoadLine> roads;
+    for (const auto& object : scene.objects())
+        if (const auto* road = object->getComponent<RoadBuilder>(); road && road->points.size() >= 2)
+            roads.push_back({road, road->sampledLine(kJunctionStep)});
+
+    // Where roads meet: first the ends that lie on another road, then the crossings.
+    struct Meeting
+    {
+        glm::vec2 at;
+        const RoadLine* a;
+        const RoadLine* b;
+    };
+    std::vector<Meeting> meetings;
+    for (const RoadLine& a : roads)
+        for (const RoadLine& b : roads)
+            if (&a != &b && !a.road->closed)
+                for (const glm::vec3& end : {a.line.front(), a.line.back()})
+                    if (b.distanceTo(flat(end), flat(end), 1e30f) <= b.road->width * 0.5f)
+                        meetings.push_back({flat(end), &a, &b});
+    for (size_t i = 0; i < roads.size(); ++i)
+        for (size_t j = i + 1; j < roads.size(); ++j)
+            for (size_t s = 0; s < roads[i].segments(); ++s)
+                for (size_t u = 0; u < roads[j].segments(); ++u)
+                    if (glm::vec2 at; crossing(roads[i].a(s), roads[i].b(s), roads[j].a(u), roads[j].b(u), at))
+                        meetings.push_back({at, &roads[i], &roads[j]});
+
+    // Meetings close together are one junction, centred on its first meeting.
+    struct Gathering
+    {
+        glm::vec2 centre;
+        std::vector<const RoadLine*> roads;
+    };
+    std::vector<Gathering> gatherings;
+    for (const Meeting& m : meetings)
+    {
+        const float near = std::max(m.a->road->width, m.b->road->width) * 2.0f;
+        auto it = std::find_if(gatherings.begin(), gatherings.end(),
+                               [&](const Gathering& g) { return glm::distance(g.centre, m.at) < near; });
+        if (it == gatherings.end())
+            it = gatherings.insert(gatherings.end(), {m.at, {}});
+        for (const RoadLine* road : {m.a, m.b})
+            if (std::find(it->roads.begin(), it->roads.end(), road) == it->roads.end())
+                it->roads.push_back(road);
+    }
+
+    std::vector<RoadJunction> out;
+    for (Gathering& g : gatherings)
+    {
+        std::sort(g.roads.begin(), g.roads.end()); // scene order: the lines are stored in it
+        RoadJunction junction{g.centre, junctionRadius(g.centre, g.roads), {}};
+        for (const RoadLine* road : g.roads)
+            junction.roads.push_back(road->road);
+        out.push_back(std::move(junction));
+    }
+    return out;
 }
 
 void RoadBuilder::awake()
@@ -113,32 +326,49 @@ void RoadBuilder::awake()
     TerrainGenerator* terrain = followTerrain ? scene().findComponent<TerrainGenerator>(true) : nullptr;
     for (glm::vec3& p : m_laid)
         p.y = (terrain ? terrain->heightAt(p.x, p.z) : p.y) + lift;
-    std::vector<glm::vec3> local;
-    local.reserve(m_laid.size());
-    for (const glm::vec3& p : m_laid)
-        local.push_back(transform().inverseTransformPoint(p));
+
+    std::vector<RoadJunction> mine;
+    for (RoadJunction& j : junctionsIn(scene()))
+        if (std::find(j.roads.begin(), j.roads.end(), this) != j.roads.end())
+            mine.push_back(std::move(j));
+
+    // The ribbon, in the object's frame, stops under the patches of its junctions.
+    Runs runs = runsOutside(m_laid, closed, width * 0.5f, mine);
+    for (auto& run : runs.lines)
+        for (glm::vec3& p : run)
+            p = transform().inverseTransformPoint(p);
+    auto mesh = std::make_shared<gh::Mesh>();
+    for (const auto& run : runs.lines)
+        mesh->append(*gh::Mesh::roadStrip(run, width, closed && runs.whole));
 
     auto* renderer = object().getComponent<gh::MeshRenderer>();
     if (!renderer)
         renderer = &object().addComponent<gh::MeshRenderer>();
-    renderer->mesh = gh::Mesh::roadStrip(local, width, closed);
+    renderer->mesh = mesh;
     if (material)
         renderer->setSharedMaterial(material);
     renderer->castShadows = false;
 
     if (barrierHeight > 0.0f)
     {
-        buildBarrier(local, 1.0f, "Barrier right");
-        buildBarrier(local, -1.0f, "Barrier left");
+        buildBarrier(runs.lines, closed && runs.whole, 1.0f, "Barrier right");
+        buildBarrier(runs.lines, closed && runs.whole, -1.0f, "Barrier left");
     }
+    for (const RoadJunction& j : mine)
+        if (j.roads.front() == this)
+            buildJunction(j);
 }
 
-void RoadBuilder::buildBarrier(const std::vector<glm::vec3>& localLine, float side, const char* name)
+void RoadBuilder::buildBarrier(const std::vector<std::vector<glm::vec3>>& runs, bool loop, float side, const char* name)
 {
-    std::vector<glm::vec3> line = offsetLine(localLine, side * (width * 0.5f + barrierGap), closed);
-    for (glm::vec3& p : line)
-        p.y -= lift;
-    auto mesh = gh::Mesh::wallStrip(line, barrierHeight, 0.4f, closed);
+    auto mesh = std::make_shared<gh::Mesh>();
+    for (const auto& run : runs)
+    {
+        std::vector<glm::vec3> line = offsetLine(run, side * (width * 0.5f + barrierGap), loop);
+        for (glm::vec3& p : line)
+            p.y -= lift;
+        mesh->append(*gh::Mesh::wallStrip(line, barrierHeight, 0.4f, loop));
+    }
     gh::SceneObject& barrier = scene().createObject(name);
     barrier.setParent(&object(), false);
     auto& renderer = barrier.addComponent<gh::MeshRenderer>();
@@ -151,4 +381,40 @@ void RoadBuilder::buildBarrier(const std::vector<glm::vec3>& localLine, float si
         vertices.push_back(v.position);
     std::vector<int> triangles(mesh->indices().begin(), mesh->indices().end());
     barrier.addComponent<gh::MeshCollider>().setMesh(std::move(vertices), std::move(triangles));
+}
+
+void RoadBuilder::buildJunction(const RoadJunction& junction)
+{
+    // Level with the highest of the ribbons that end under it, and a little above them.
+    float height = 0.0f;
+    TerrainGenerator* terrain = followTerrain ? scene().findComponent<TerrainGenerator>(true) : nullptr;
+    float topLift = 0.0f;
+    for (const RoadBuilder* road : junction.roads)
+        topLift = std::max(topLift, road->lift);
+    if (terrain)
+        height = terrain->heightAt(junction.centre.x, junction.centre.y) + topLift;
+    else
+    {
+        const auto nearest = std::min_element(
+            m_laid.begin(), m_laid.end(),
+            [&](const glm::vec3& a, const glm::vec3& b)
+            { return glm::distance(flat(a), junction.centre) < glm::distance(flat(b), junction.centre); });
+        height = nearest->y;
+    }
+    gh::SceneObject& patch = scene().createObject("Junction");
+    patch.setParent(&object(), false);
+    patch.transform().setPosition(glm::vec3(junction.centre.x, height + kJunctionRaise, junction.centre.y));
+    auto& renderer = patch.addComponent<gh::MeshRenderer>();
+    renderer.mesh = gh::Mesh::disc(junction.radius);
+    if (!junctionMaterial)
+    {
+        // The road's own texture, read only from its plain tarmac between the edge and centre lines.
+        std::vector<gh::Vertex> vertices = renderer.mesh->vertices();
+        for (gh::Vertex& v : vertices)
+            v.uv = glm::vec2(0.25f + 0.15f * v.position.x / junction.radius, v.position.z / 8.0f);
+        renderer.mesh->set(std::move(vertices), renderer.mesh->indices());
+    }
+    if (const auto& look = junctionMaterial ? junctionMaterial : material)
+        renderer.setSharedMaterial(look);
+    renderer.castShadows = false;
 }

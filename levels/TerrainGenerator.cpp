@@ -36,8 +36,52 @@ float valueNoise(float x, float z, int seed)
 
 float smoothstep(float edge0, float edge1, float v)
 {
+    if (edge1 <= edge0)
+        return v < edge0 ? 0.0f : 1.0f;
     const float t = std::clamp((v - edge0) / (edge1 - edge0), 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
+}
+
+constexpr float kBankReach = 1.5f;     // lake radii out to which the banks hold the water
+constexpr float kBankFade = 0.3f;      // lake radii over which the banks give way to lower land around
+constexpr float kJunctionRamp = 30.0f; // metres over which a road's level runs into its junction's
+constexpr float kLineStep = 4.0f;      // metres between the points a road's level is worked out at
+
+/// One level bed: a road's line with its level at each point, or a junction's patch (a one-point line).
+struct Bed
+{
+    std::vector<glm::vec2> line; ///< grid-local metres
+    std::vector<float> level;    ///< grid-local metres
+    bool closed = false;
+    float flatHalf = 0.0f; ///< metres from the line that lie exactly at its level
+};
+
+/// Moving average over nine neighbours, six times: the grade stays gentle.
+void smoothLevel(std::vector<float>& level, bool closed)
+{
+    const long n = static_cast<long>(level.size());
+    for (int pass = 0; pass < 6; ++pass)
+    {
+        std::vector<float> smoothed(level.size());
+        for (long i = 0; i < n; ++i)
+        {
+            float sum = 0.0f;
+            int count = 0;
+            for (long d = -4; d <= 4; ++d)
+            {
+                long j = i + d;
+                if (closed)
+                    j = (j % n + n) % n;
+                if (j >= 0 && j < n)
+                {
+                    sum += level[static_cast<size_t>(j)];
+                    ++count;
+                }
+            }
+            smoothed[static_cast<size_t>(i)] = sum / static_cast<float>(count);
+        }
+        level = smoothed;
+    }
 }
 } // namespace
 
@@ -52,6 +96,8 @@ void TerrainGenerator::describe(gh::TypeBuilder<TerrainGenerator>& t)
         .field("mountains", &TerrainGenerator::mountains)
         .field("lakes", &TerrainGenerator::lakes)
         .field("waterLevel", &TerrainGenerator::waterLevel)
+        .field("shoreHeight", &TerrainGenerator::shoreHeight)
+        .field("roadFreeboard", &TerrainGenerator::roadFreeboard)
         .field("plateaus", &TerrainGenerator::plateaus)
         .field("roadShoulder", &TerrainGenerator::roadShoulder)
         .field("uvTile", &TerrainGenerator::uvTile)
@@ -111,12 +157,28 @@ float TerrainGenerator::naturalHeight(float x, float z) const
     }
     for (const glm::vec4& lake : lakes)
     {
+        // The basin's shape: a bowl below the water inside the rim, a bank rising above it outside.
+        const float r = lake.z;
         const float d = std::hypot(x - lake.x, z - lake.y);
-        const float bed = waterLevel - lake.w * (1.0f - (d / lake.z) * (d / lake.z));
-        const float shore = smoothstep(lake.z * 0.8f, lake.z * 1.35f, d);
-        h = std::min(h, bed + (h - bed) * shore);
+        if (d < r)
+        {
+            const float bed = waterLevel - lake.w * (1.0f - (d / r) * (d / r));
+            h = std::min(h, bed) + (bed - std::min(h, bed)) * smoothstep(r * 0.7f, r, d);
+            continue;
+        }
+        const float bank = waterLevel + shoreHeight * smoothstep(r, r * 1.1f, d);
+        const float banked = std::max(bank, bank + (h - bank) * smoothstep(r, r * 1.35f, d));
+        h = banked + (h - banked) * smoothstep(r * kBankReach, r * (kBankReach + kBankFade), d);
     }
     return h;
+}
+
+float TerrainGenerator::roadFloor(float x, float z) const
+{
+    for (const glm::vec4& lake : lakes)
+        if (std::hypot(x - lake.x, z - lake.y) < lake.z * kBankReach)
+            return waterLevel + roadFreeboard;
+    return -1e30f;
 }
 
 void TerrainGenerator::build()
@@ -138,45 +200,81 @@ void TerrainGenerator::build()
 void TerrainGenerator::flattenRoads()
 {
     gh::HeightField& field = *m_field;
+    const glm::vec2 origin(m_origin.x, m_origin.z);
+    // Every grid cell that touches a road or a patch lies level: its bed reaches a cell's diagonal further.
+    const float margin = cellSize * 1.415f + 0.5f;
+    auto floored = [&](const glm::vec2& local, float level)
+    { return std::max(level, roadFloor(local.x + origin.x, local.y + origin.y) - m_origin.y); };
+
+    // Each road's level: the ground along its line, clear of the water, smoothed.
+    std::vector<Bed> beds;
+    std::vector<const RoadBuilder*> bedRoads;
     for (const auto& object : scene().objects())
     {
         auto* road = object->getComponent<RoadBuilder>();
-        if (!road || !road->followTerrain)
+        if (!road || !road->followTerrain || road->points.size() < 2)
             continue;
-        // The road's own level: the natural ground along its line, smoothed so the grade stays gentle.
-        const std::vector<glm::vec3> line = road->sampledLine(4.0f);
-        std::vector<float> level(line.size());
-        for (size_t i = 0; i < line.size(); ++i)
-            level[i] = field.heightAt(line[i].x - m_origin.x, line[i].z - m_origin.z);
-        for (int pass = 0; pass < 6; ++pass)
+        Bed bed;
+        bed.closed = road->closed;
+        bed.flatHalf = road->width * 0.5f + margin;
+        for (const glm::vec3& p : road->sampledLine(kLineStep))
         {
-            std::vector<float> smoothed = level;
-            for (size_t i = 0; i < level.size(); ++i)
-            {
-                float sum = 0.0f;
-                int n = 0;
-                for (int d = -4; d <= 4; ++d)
-                {
-                    const long j = static_cast<long>(i) + d;
-                    if (j >= 0 && j < static_cast<long>(level.size()))
-                    {
-                        sum += level[static_cast<size_t>(j)];
-                        ++n;
-                    }
-                }
-                smoothed[i] = sum / static_cast<float>(n);
-            }
-            level = smoothed;
+            bed.line.push_back(glm::vec2(p.x, p.z) - origin);
+            bed.level.push_back(floored(bed.line.back(), field.heightAt(bed.line.back().x, bed.line.back().y)));
         }
-        // Per sample, the nearest point of the line within reach and the road level there.
-        const float half = road->width * 0.5f + 1.5f;
-        const float reach = half + roadShoulder;
-        std::vector<float> nearest(field.heights.size(), 1e30f);
-        std::vector<float> target(field.heights.size(), 0.0f);
-        for (size_t s = 0; s + 1 < line.size(); ++s)
+        smoothLevel(bed.level, bed.closed);
+        beds.push_back(std::move(bed));
+        bedRoads.push_back(road);
+    }
+
+    // Each junction: one level, the mean of its roads' there, which those roads run into.
+    const size_t roadBeds = beds.size();
+    for (const RoadJunction& junction : RoadBuilder::junctionsIn(scene()))
+    {
+        const glm::vec2 centre = junction.centre - origin;
+        std::vector<Bed*> meeting;
+        float sum = 0.0f;
+        for (size_t b = 0; b < roadBeds; ++b)
+            if (std::find(junction.roads.begin(), junction.roads.end(), bedRoads[b]) != junction.roads.end())
+            {
+                Bed& bed = beds[b];
+                size_t nearest = 0;
+                for (size_t i = 1; i < bed.line.size(); ++i)
+                    if (glm::distance(bed.line[i], centre) < glm::distance(bed.line[nearest], centre))
+                        nearest = i;
+                sum += bed.level[nearest];
+                meeting.push_back(&bed);
+            }
+        if (meeting.empty())
+            continue;
+        const float level = floored(centre, sum / static_cast<float>(meeting.size()));
+        const float flatRadius = junction.radius + margin;
+        for (Bed* bed : meeting)
+            for (size_t i = 0; i < bed->line.size(); ++i)
+            {
+                const float pull =
+                    1.0f - smoothstep(flatRadius, flatRadius + kJunctionRamp, glm::distance(bed->line[i], centre));
+                bed->level[i] += (level - bed->level[i]) * pull;
+            }
+        beds.push_back({{centre}, {level}, false, flatRadius});
+    }
+    for (Bed& bed : beds)
+        for (size_t i = 0; i < bed.line.size(); ++i)
+            bed.level[i] = floored(bed.line[i], bed.level[i]);
+
+    // Per sample, the bed it lies deepest in (the least distance past a bed's flat part) and its level there.
+    std::vector<float> past(field.heights.size(), 1e30f);
+    std::vector<float> target(field.heights.size(), 0.0f);
+    for (const Bed& bed : beds)
+    {
+        const size_t n = bed.line.size();
+        const size_t segments = n == 1 ? 1 : (bed.closed ? n : n - 1);
+        const float reach = bed.flatHalf + roadShoulder;
+        for (size_t s = 0; s < segments; ++s)
         {
-            const glm::vec2 a(line[s].x - m_origin.x, line[s].z - m_origin.z);
-            const glm::vec2 b(line[s + 1].x - m_origin.x, line[s + 1].z - m_origin.z);
+            const size_t s1 = (s + 1) % n;
+            const glm::vec2 a = bed.line[s];
+            const glm::vec2 b = bed.line[s1];
             const glm::vec2 ab = b - a;
             const int i0 = std::max(0, static_cast<int>(std::floor((std::min(a.x, b.x) - reach) / cellSize)));
             const int i1 =
@@ -189,20 +287,20 @@ void TerrainGenerator::flattenRoads()
                 {
                     const glm::vec2 p(i * cellSize, k * cellSize);
                     const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-                    const float d = glm::length(p - (a + ab * t));
+                    const float beyond = glm::length(p - (a + ab * t)) - bed.flatHalf;
                     const size_t index = static_cast<size_t>(k) * field.columns + i;
-                    if (d < nearest[index])
+                    if (beyond < past[index])
                     {
-                        nearest[index] = d;
-                        target[index] = level[s] + (level[s + 1] - level[s]) * t;
+                        past[index] = beyond;
+                        target[index] = bed.level[s] + (bed.level[s1] - bed.level[s]) * t;
                     }
                 }
         }
-        for (size_t index = 0; index < field.heights.size(); ++index)
-        {
-            const float blend = 1.0f - smoothstep(half, reach, nearest[index]);
-            if (blend > 0.0f)
-                field.heights[index] += (target[index] - field.heights[index]) * blend;
-        }
+    }
+    for (size_t index = 0; index < field.heights.size(); ++index)
+    {
+        const float blend = 1.0f - smoothstep(0.0f, roadShoulder, past[index]);
+        if (blend > 0.0f)
+            field.heights[index] += (target[index] - field.heights[index]) * blend;
     }
 }

@@ -13,8 +13,11 @@ namespace gh
 class Material;
 }
 
-/// Makes a landscape from a few parameters: rolling hills from seeded noise, mountains, a lake bed, flat
-/// plateaus for towns and yards, and corridors flattened under every road of the scene (RoadBuilder).
+/// Makes a landscape from a few parameters: rolling hills from seeded noise, mountains, lakes, flat
+/// plateaus for towns and yards, and a level bed under every road of the scene (RoadBuilder) and under
+/// every junction where roads meet. A lake is a round basin below `waterLevel` whose banks stand above it
+/// out to 1.5 radii, so a square water plane as wide as the lake shows only over the basin; roads near a
+/// lake keep `roadFreeboard` above its water.
 /// The grid is shared with the object's TerrainCollider and drawn by its MeshRenderer; sample (0, 0)
 /// sits at the object's position, so a terrain centred on the world origin is placed at (−size/2, 0, −size/2).
 class TerrainGenerator : public gh::Component
@@ -33,10 +36,12 @@ public:
     std::vector<glm::vec4> mountains;
     /// Round lake beds: (x, z, radius, depth below the water level `waterLevel`).
     std::vector<glm::vec4> lakes;
-    float waterLevel = -1.5f; ///< metres; lake beds are carved below it
+    float waterLevel = -1.5f;   ///< metres; lake beds are carved below it
+    float shoreHeight = 1.0f;   ///< metres the lakes' banks stand at least above the water
+    float roadFreeboard = 1.0f; ///< metres a road within a lake's banks keeps above the water
     /// Flat round areas: (x, z, radius, height).
     std::vector<glm::vec4> plateaus;
-    float roadShoulder = 14.0f; ///< metres over which the land blends back from a road's edge
+    float roadShoulder = 14.0f; ///< metres over which the land blends back from a road's level bed
     float uvTile = 12.0f;       ///< metres per repeat of the ground texture
 
     /// The grid (built on first use, so roads can ask for heights in any order).
@@ -47,6 +52,8 @@ public:
 private:
     void build();
     [[nodiscard]] float naturalHeight(float x, float z) const;
+    /// The lowest a road may lie at a world point (x, z): above the water near a lake, else unbounded.
+    [[nodiscard]] float roadFloor(float x, float z) const;
     void flattenRoads();
 
     std::shared_ptr<gh::HeightField> m_field;

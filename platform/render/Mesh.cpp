@@ -241,6 +241,25 @@ std::shared_ptr<Mesh> Mesh::plane(float size, int cells, float uvTile)
     return std::make_shared<Mesh>(centred.vertices(), centred.indices());
 }
 
+std::shared_ptr<Mesh> Mesh::disc(float radius, int segments, float uvTile)
+{
+    segments = std::max(3, segments);
+    const float tile = uvTile > 0.0f ? uvTile : 1.0f;
+    const glm::vec3 up(0, 1, 0);
+    Vertices v{{glm::vec3(0.0f), up, glm::vec2(0.0f)}};
+    Indices idx;
+    for (int i = 0; i < segments; ++i)
+    {
+        const float a = glm::two_pi<float>() * i / segments;
+        const glm::vec3 p(radius * std::cos(a), 0.0f, radius * std::sin(a));
+        v.push_back({p, up, glm::vec2(p.x, p.z) / tile});
+        // The centre, the next rim point, this one: the front faces up.
+        idx.insert(idx.end(),
+                   {0u, static_cast<std::uint32_t>((i + 1) % segments + 1), static_cast<std::uint32_t>(i + 1)});
+    }
+    return std::make_shared<Mesh>(std::move(v), std::move(idx));
+}
+
 std::shared_ptr<Mesh> Mesh::heightField(const HeightField& field, float uvTile)
 {
     Vertices v;

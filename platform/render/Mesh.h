@@ -53,6 +53,9 @@ public:
     /// A flat square facing up (+y), `size` metres on each side, `cells` quads per side;
     /// texture coordinates repeat every `uvTile` metres.
     static std::shared_ptr<Mesh> plane(float size = 10.0f, int cells = 1, float uvTile = 10.0f);
+    /// A flat round patch facing up (+y), centred on the origin, as a fan of `segments` triangles;
+    /// texture coordinates repeat every `uvTile` metres in x and z.
+    static std::shared_ptr<Mesh> disc(float radius, int segments = 48, float uvTile = 8.0f);
     /// Terrain of a height grid (local origin at the grid's corner); textures repeat every `uvTile` metres.
     static std::shared_ptr<Mesh> heightField(const HeightField& field, float uvTile = 8.0f);
     /// A flat ribbon `width` wide along a centre line (local points), facing up; v runs along the line
