@@ -59,6 +59,53 @@ TEST(Transform, ChildFollowsParentAndKeepsWorldPoseWhenReparented)
     expectNear(child.transform().inverseTransformPoint({13, 0, 5}), {-5, 0, 0});
 }
 
+// The world pose is kept between reads: every change of an ancestor, of the object itself or of its parent
+// must show in the next read of a grandchild.
+TEST(Transform, AGrandchildSeesEveryChangeAboveIt)
+{
+    gh::Engine engine;
+    auto& root = engine.activeScene().createObject("root");
+    auto& middle = engine.activeScene().createObject("middle");
+    auto& leaf = engine.activeScene().createObject("leaf");
+    auto& other = engine.activeScene().createObject("other");
+    middle.setParent(&root, false);
+    leaf.setParent(&middle, false);
+    leaf.transform().setLocalPosition({0, 0, 1});
+    other.transform().setPosition({0, 5, 0});
+    struct Step
+    {
+        std::function<void()> change;
+        glm::vec3 leafAt;
+    };
+    const Step steps[] = {
+        {[] {}, {0, 0, 1}}, // read once: the pose is kept
+        {[&] {
+             root.transform().setPosition({10, 0, 0});
+         },
+         {10, 0, 1}},                                                        // the root moves
+        {[&] { root.transform().rotate(glm::vec3(0, 90, 0)); }, {11, 0, 0}}, // the root turns
+        {[&] {
+             middle.transform().setLocalScale({2, 2, 2});
+         },
+         {12, 0, 0}}, // the middle grows
+        {[&] {
+             middle.transform().setLocalEulerAngles({0, 180, 0});
+         },
+         {8, 0, 0}}, // the middle turns round
+        {[&] {
+             leaf.transform().setLocalPosition({0, 1, 0});
+         },
+         {10, 2, 0}},                                          // the leaf itself moves
+        {[&] { middle.setParent(&other, false); }, {0, 7, 0}}, // the middle changes parent
+    };
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        steps[i].change();
+        SCOPED_TRACE(i);
+        expectNear(leaf.transform().position(), steps[i].leafAt);
+    }
+}
+
 TEST(Transform, LookAtPointsForwardWithUpKeptUp)
 {
     gh::Engine engine;
