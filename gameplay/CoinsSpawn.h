@@ -15,7 +15,4 @@ public:
     gh::Handle<gh::SceneObject> coins;              ///< the run's coins
     gh::Handle<gh::SceneObject> CountDownTimerText; ///< the object carrying the run's clock label
     gh::Handle<gh::SceneObject> clock;              ///< the run's clock picture, with its Countdown
-
-private:
-    bool m_used = false;
 };

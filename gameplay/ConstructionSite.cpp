@@ -10,9 +10,10 @@ void ConstructionSite::describe(gh::TypeBuilder<ConstructionSite>& t)
 
 void ConstructionSite::onTriggerEnter(gh::SceneObject& other)
 {
-    if (m_reached || !belongsToPlayer(other))
+    // Acts once: the trigger is gone at the end of the frame, and the physics world reports no contact to
+    // an object on its way out.
+    if (!belongsToPlayer(other))
         return;
-    m_reached = true;
     setActive(constructionCompletePanel, true);
     setActive(constructionCamera, true);
     object().destroy();

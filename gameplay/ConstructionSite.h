@@ -14,7 +14,4 @@ public:
 
     gh::Handle<gh::SceneObject> constructionCompletePanel;
     gh::Handle<gh::SceneObject> constructionCamera;
-
-private:
-    bool m_reached = false;
 };

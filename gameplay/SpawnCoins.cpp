@@ -9,9 +9,10 @@ void SpawnCoins::describe(gh::TypeBuilder<SpawnCoins>& t)
 
 void SpawnCoins::onTriggerEnter(gh::SceneObject& other)
 {
-    if (m_used || !belongsToPlayer(other))
+    // Acts once: the box is gone at the end of the frame, and the physics world reports no contact to
+    // an object on its way out.
+    if (!belongsToPlayer(other))
         return;
-    m_used = true;
     setActive(coins, true);
     object().destroy();
 }

@@ -13,7 +13,4 @@ public:
     void onTriggerEnter(gh::SceneObject& other) override;
 
     gh::Handle<gh::SceneObject> coins; ///< the group revealed
-
-private:
-    bool m_used = false;
 };
