@@ -1,6 +1,7 @@
 #include "gameplay/GameplayTypes.h"
 
 #include "gameplay/BuildingComplete.h"
+#include "gameplay/CargoLoader.h"
 #include "gameplay/Coin.h"
 #include "gameplay/CoinsSpawn.h"
 #include "gameplay/ConstructionSite.h"
@@ -26,6 +27,7 @@ void registerGameplayTypes(gh::TypeRegistry& types)
     types.add<CoinsSpawn>("CoinsSpawn");
     types.add<Countdown>("Countdown");
     types.add<PachetColect>("PachetColect");
+    types.add<CargoLoader>("CargoLoader");
     types.add<DestroySign>("DestroySign");
     types.add<ScoringSystem>("ScoringSystem");
     types.add<TotalScoreOpenWorld>("TotalScoreOpenWorld");

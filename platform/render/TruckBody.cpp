@@ -17,6 +17,14 @@ void addBox(Mesh& mesh, const glm::vec3& size, const glm::vec3& at)
 {
     mesh.append(*Mesh::box(size), glm::translate(glm::mat4(1.0f), at));
 }
+
+constexpr float kFrameHeight = 0.28f;   // frame rails, from the underside to the deck
+constexpr float kBedFloor = 0.1f;       // thickness of the bed floor on the deck
+constexpr float kBedWall = 0.08f;       // thickness of the bed's sides, headboard and tailgate
+constexpr float kBedWallShare = 0.45f;  // bed wall height over the deck, as a share of the cab height
+constexpr float kBumperToHood = 0.2f;   // from the front bumper to the hood's front
+constexpr float kCabToBed = 0.05f;      // gap between the back of the cab and the headboard
+constexpr float kTailgateInset = 0.05f; // from the rear bumper to the tailgate's back
 } // namespace
 
 void TruckBody::describe(TypeBuilder<TruckBody>& t)
@@ -36,10 +44,23 @@ void TruckBody::describe(TypeBuilder<TruckBody>& t)
         .field("castShadows", &TruckBody::castShadows);
 }
 
+TruckBody::Bed TruckBody::bed() const
+{
+    const float halfL = length * 0.5f;
+    const float deck = rideHeight + kFrameHeight;
+    const float bedFront = halfL - kBumperToHood - hoodLength - cabLength - kCabToBed;
+    const float bedBack = -halfL + kTailgateInset;
+    Bed b;
+    b.floorCenter = center + glm::vec3(0, deck + kBedFloor, (bedFront + bedBack) * 0.5f);
+    b.innerSize = {width - 2.0f * kBedWall, bedFront - bedBack - 2.0f * kBedWall};
+    b.wallHeight = cabHeight * kBedWallShare - kBedFloor;
+    return b;
+}
+
 void TruckBody::awake()
 {
     const float w = width, halfL = length * 0.5f;
-    const float frameH = 0.28f;
+    const float frameH = kFrameHeight;
     const float deck = rideHeight + frameH; // top of the frame
     const glm::vec3 c = center;
     Mesh chassis, cab, bed, glass, lamps, tail;
@@ -49,7 +70,7 @@ void TruckBody::awake()
     addBox(chassis, {w * 1.02f, 0.26f, 0.22f}, c + glm::vec3(0, rideHeight + 0.2f, halfL - 0.11f));
     addBox(chassis, {w * 1.02f, 0.22f, 0.2f}, c + glm::vec3(0, rideHeight + 0.18f, -halfL + 0.1f));
     const float hoodH = cabHeight * 0.5f;
-    const float hoodFront = halfL - 0.2f;
+    const float hoodFront = halfL - kBumperToHood;
     addBox(chassis, {w * 0.7f, hoodH * 0.7f, 0.04f}, c + glm::vec3(0, deck + hoodH * 0.5f, hoodFront + 0.01f));
     // Side steps under the cab.
     const float cabFront = hoodFront - hoodLength;
@@ -71,15 +92,16 @@ void TruckBody::awake()
     addBox(glass, {w + 0.02f, winH, cabLength * 0.72f}, c + glm::vec3(0, winY, cabMid));
 
     // Bed: floor, sides, headboard and tailgate.
-    const float bedFront = cabFront - cabLength - 0.05f;
-    const float bedBack = -halfL + 0.05f;
+    const float bedFront = cabFront - cabLength - kCabToBed;
+    const float bedBack = -halfL + kTailgateInset;
     const float bedLen = bedFront - bedBack, bedMid = (bedFront + bedBack) * 0.5f;
-    const float wallH = cabHeight * 0.45f;
-    addBox(bed, {w, 0.1f, bedLen}, c + glm::vec3(0, deck + 0.05f, bedMid));
-    addBox(bed, {0.08f, wallH, bedLen}, c + glm::vec3(w * 0.5f - 0.04f, deck + wallH * 0.5f, bedMid));
-    addBox(bed, {0.08f, wallH, bedLen}, c + glm::vec3(-w * 0.5f + 0.04f, deck + wallH * 0.5f, bedMid));
-    addBox(bed, {w, wallH, 0.08f}, c + glm::vec3(0, deck + wallH * 0.5f, bedFront - 0.04f));
-    addBox(bed, {w, wallH, 0.08f}, c + glm::vec3(0, deck + wallH * 0.5f, bedBack + 0.04f));
+    const float wallH = cabHeight * kBedWallShare;
+    const float t = kBedWall;
+    addBox(bed, {w, kBedFloor, bedLen}, c + glm::vec3(0, deck + kBedFloor * 0.5f, bedMid));
+    addBox(bed, {t, wallH, bedLen}, c + glm::vec3(w * 0.5f - t * 0.5f, deck + wallH * 0.5f, bedMid));
+    addBox(bed, {t, wallH, bedLen}, c + glm::vec3(-w * 0.5f + t * 0.5f, deck + wallH * 0.5f, bedMid));
+    addBox(bed, {w, wallH, t}, c + glm::vec3(0, deck + wallH * 0.5f, bedFront - t * 0.5f));
+    addBox(bed, {w, wallH, t}, c + glm::vec3(0, deck + wallH * 0.5f, bedBack + t * 0.5f));
 
     // Head lamps on the hood's front, tail lamps on the tailgate.
     for (float side : {-1.0f, 1.0f})

@@ -32,6 +32,16 @@ public:
     glm::vec4 chassisColor{0.09f, 0.09f, 0.10f, 1.0f};
     bool castShadows = true;
 
+    /// The bed's load space: where a load stands on the bed floor and how much room the walls leave.
+    struct Bed
+    {
+        glm::vec3 floorCenter{0.0f}; ///< middle of the floor's top face, in the object's axes, metres
+        glm::vec2 innerSize{0.0f};   ///< room between the walls: x across, y along the truck, metres
+        float wallHeight = 0.0f;     ///< height of the walls above the floor's top, metres
+    };
+    /// The bed as the current parameters draw it.
+    [[nodiscard]] Bed bed() const;
+
     void awake() override;
     void onDestroy() override;
 
