@@ -1,7 +1,14 @@
 // Every road of every level, as the level loads for real: clear of the water and on top of the ground
 // across its whole width, and where roads meet, one surface without two ribbons fighting over a spot.
 #include "driving/DrivingTypes.h"
+#include "gameplay/Coin.h"
+#include "gameplay/CoinsSpawn.h"
+#include "gameplay/ConstructionSite.h"
+#include "gameplay/DestroyRateBox.h"
+#include "gameplay/DestroySign.h"
 #include "gameplay/GameplayTypes.h"
+#include "gameplay/GasStationBox.h"
+#include "gameplay/SpawnCoins.h"
 #include "levels/LevelsTypes.h"
 #include "levels/RoadBuilder.h"
 #include "levels/TerrainGenerator.h"
@@ -345,6 +352,40 @@ TEST_F(LevelScenes, WhatFallsIntoTheOpenWorldsLakeEntersItsWater)
         crate.destroy();
         engine.runFrame(1.0f / 60.0f);
     }
+}
+
+// Everything the open world asks the player to reach (coins, boxes, gas stations, signs, the rating box and
+// the site) stands on dry land gentle enough to drive on, hidden coin groups included.
+TEST_F(LevelScenes, EveryOpenWorldPlaceIsOnDryDrivableGround)
+{
+    gh::Scene& scene = load("OpenWorld");
+    auto* terrain = scene.findComponent<TerrainGenerator>(true);
+    ASSERT_NE(terrain, nullptr);
+    constexpr float kProbe = 4.0f;    // metres either side of a place where the slope is read
+    constexpr float kMaxSlope = 0.5f; // rise over run; about 27 degrees
+    int places = 0;
+    for (const auto& object : scene.objects())
+    {
+        const gh::SceneObject& o = *object;
+        if (!o.getComponent<Coin>() && !o.getComponent<CoinsSpawn>() && !o.getComponent<SpawnCoins>() &&
+            !o.getComponent<GasStationBox>() && !o.getComponent<DestroySign>() && !o.getComponent<DestroyRateBox>() &&
+            !o.getComponent<ConstructionSite>())
+            continue;
+        ++places;
+        const glm::vec3 p = o.transform().position();
+        const float ground = terrain->heightAt(p.x, p.z);
+        for (const glm::vec4& lake : terrain->lakes)
+        {
+            const bool inLake = std::hypot(p.x - lake.x, p.z - lake.y) < lake.z;
+            EXPECT_FALSE(inLake && ground < terrain->waterLevel + kWaterClearance)
+                << o.name() << " stands in the lake at " << at(p);
+        }
+        const float dx = terrain->heightAt(p.x + kProbe, p.z) - terrain->heightAt(p.x - kProbe, p.z);
+        const float dz = terrain->heightAt(p.x, p.z + kProbe) - terrain->heightAt(p.x, p.z - kProbe);
+        const float slope = std::hypot(dx, dz) / (2.0f * kProbe);
+        EXPECT_LT(slope, kMaxSlope) << o.name() << " stands on a slope of " << slope << " at " << at(p);
+    }
+    EXPECT_GT(places, 150) << "the open world's places were not found";
 }
 
 } // namespace
