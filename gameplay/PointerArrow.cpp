@@ -5,6 +5,7 @@
 #include "gameplay/PlayerTag.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
 
 void PointerArrow::describe(gh::TypeBuilder<PointerArrow>& t)
 {
@@ -28,6 +29,19 @@ void PointerArrow::lateUpdate()
         pointer->target = gh::Handle<gh::SceneObject>(goal);
         pointer->update();
     }
+    faceTheCamera();
+}
+
+void PointerArrow::faceTheCamera()
+{
+    // The arrow is flat: rolled about its length so that its face turns to the camera, it reads as an
+    // arrow from any view, also when it points across the screen.
+    gh::SceneObject* look = mesh.get();
+    const gh::Camera* camera = gh::Camera::main(engine());
+    if (!look || !camera)
+        return;
+    const glm::vec3 at = look->transform().position();
+    look->transform().lookAt(at + transform().forward(), camera->transform().position() - at);
 }
 
 gh::SceneObject* PointerArrow::player()

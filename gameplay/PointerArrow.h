@@ -11,7 +11,8 @@ class FuelTimer;
 /// The arrow that floats over the player's truck and points at the nearest place the player has not
 /// used yet: a gas station while the tank is not full, and any of `places` (coin-run boxes, the
 /// construction site) that still exist; each removes itself once used. With nothing left it hides.
-/// It turns its object through the DirectionalArrow on it and shows or hides the child `mesh`.
+/// It turns its object through the DirectionalArrow on it, shows or hides the child `mesh` and rolls the
+/// mesh so that its flat face turns to the camera.
 class PointerArrow : public gh::Component
 {
 public:
@@ -28,6 +29,7 @@ private:
     /// The active object tagged "Player", found again once the one followed is gone or hidden.
     [[nodiscard]] gh::SceneObject* player();
     [[nodiscard]] gh::SceneObject* nearestPlace(const glm::vec3& from) const;
+    void faceTheCamera();
 
     gh::Handle<gh::SceneObject> m_player;
 };
