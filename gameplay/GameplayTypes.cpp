@@ -12,6 +12,8 @@
 #include "gameplay/GasStationBox.h"
 #include "gameplay/PachetColect.h"
 #include "gameplay/PointerArrow.h"
+#include "gameplay/PracticeCollider.h"
+#include "gameplay/PracticeStartCollider.h"
 #include "gameplay/RateGameOpenWorld.h"
 #include "gameplay/ScoringSystem.h"
 #include "gameplay/SpawnCoins.h"
@@ -36,4 +38,6 @@ void registerGameplayTypes(gh::TypeRegistry& types)
     types.add<BuildingComplete>("BuildingComplete");
     types.add<ConstructionSite>("ConstructionSite");
     types.add<PointerArrow>("PointerArrow");
+    types.add<PracticeCollider>("PracticeCollider");
+    types.add<PracticeStartCollider>("PracticeStartCollider");
 }
