@@ -200,6 +200,7 @@ void InputSystem::handleEvent(const SDL_Event& event)
                     pedal(m_backward, backwardPedal, kPadButton, down);
                     break;
                 case SDL_CONTROLLER_BUTTON_START:
+                case SDL_CONTROLLER_BUTTON_BACK:
                     if (down)
                         escape();
                     break;
@@ -301,8 +302,14 @@ void InputSystem::pedal(Pedal& pedal, const std::string& name, std::uint8_t sour
 
 void InputSystem::escape()
 {
-    if (auto* action = m_engine.findComponent<EscapeAction>())
-        action->trigger();
+    for (Scene* scene : {&m_engine.scenes().activeScene(), &m_engine.scenes().persistentScene()})
+        for (const auto& object : scene->objects())
+            for (const auto& component : object->components())
+                if (auto* action = dynamic_cast<EscapeAction*>(component.get()); action && action->answers())
+                {
+                    action->trigger();
+                    return;
+                }
 }
 
 void InputSystem::releaseEverything()

@@ -37,9 +37,25 @@ public:
 class PauseMenu : public gh::Component
 {
 public:
-    static void describe(gh::TypeBuilder<PauseMenu>& t) { t.operation("Pause", &PauseMenu::Pause); }
-    void Pause() { ++pauses; }
+    static void describe(gh::TypeBuilder<PauseMenu>& t)
+    {
+        t.field("panel", &PauseMenu::panel)
+            .operation("Pause", &PauseMenu::Pause)
+            .operation("Resume", &PauseMenu::Resume);
+    }
+    void Pause()
+    {
+        ++pauses;
+        gh::setActive(panel, true);
+    }
+    void Resume()
+    {
+        ++resumes;
+        gh::setActive(panel, false);
+    }
+    gh::Handle<gh::SceneObject> panel;
     int pauses = 0;
+    int resumes = 0;
 };
 
 SDL_Event keyEvent(SDL_Keycode key, bool down)
@@ -308,29 +324,53 @@ TEST_F(InputFixture, MouseButtonsAndFingersArePointers)
     EXPECT_EQ(pedal.ups, 2);
 }
 
-TEST_F(InputFixture, EscapeRunsTheScenesEscapeAction)
+// The panel's own action answers while the panel is shown and the scene's general one otherwise, so Esc,
+// Start and Back open the pause panel and close it again.
+TEST_F(InputFixture, EscapeTogglesThePausePanel)
 {
     gh::registerUiTypes(*types);
     gh::registerInputTypes(*types);
     types->add<PauseMenu>("PauseMenu");
     gh::AssetRegistry assets(".");
     gh::SceneFileReader reader(*types, assets);
-    const gh::Json scene = {
-        {"scene", "Level"},
-        {"objects",
-         {{{"id", "manager"},
-           {"name", "Manager"},
-           {"components",
-            {{{"type", "PauseMenu"}},
-             {{"type", "EscapeAction"}, {"onEscape", {{"target", "#manager"}, {"call", "PauseMenu.Pause"}}}}}}}}}};
+    const gh::Json close = {{"type", "EscapeAction"},
+                            {"whenShown", "#panel"},
+                            {"onEscape", {{"target", "#manager"}, {"call", "PauseMenu.Resume"}}}};
+    const gh::Json open = {{"type", "EscapeAction"},
+                           {"onEscape", {{"target", "#manager"}, {"call", "PauseMenu.Pause"}}}};
+    const gh::Json scene = {{"scene", "Level"},
+                            {"objects",
+                             {{{"id", "manager"},
+                               {"name", "Manager"},
+                               {"components", {{{"type", "PauseMenu"}, {"panel", "#panel"}}, close, open}}},
+                              {{"id", "panel"}, {"name", "Panel"}, {"active", false}}}}};
     engine.scenes().activate(reader.buildFromJson(engine, scene, "Level.json"));
-    send(keyEvent(SDLK_ESCAPE, true));
-    send(keyEvent(SDLK_ESCAPE, false));
+    auto* menu = engine.findComponent<PauseMenu>();
     SDL_Event start{};
     start.type = SDL_CONTROLLERBUTTONDOWN;
     start.cbutton.button = SDL_CONTROLLER_BUTTON_START;
-    send(start);
-    EXPECT_EQ(engine.findComponent<PauseMenu>()->pauses, 2);
+    SDL_Event back = start;
+    back.cbutton.button = SDL_CONTROLLER_BUTTON_BACK;
+    struct Press
+    {
+        SDL_Event event;
+        int pauses;
+        int resumes;
+    };
+    const Press presses[] = {
+        {keyEvent(SDLK_ESCAPE, true), 1, 0},  // opens the panel
+        {keyEvent(SDLK_ESCAPE, true), 1, 1},  // a second Esc closes it
+        {start, 2, 1},                        // a gamepad's Start opens it
+        {back, 2, 2},                         // and its Back closes it
+        {keyEvent(SDLK_AC_BACK, true), 3, 2}, // a phone's back button opens it
+    };
+    for (size_t i = 0; i < std::size(presses); ++i)
+    {
+        send(presses[i].event);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(menu->pauses, presses[i].pauses);
+        EXPECT_EQ(menu->resumes, presses[i].resumes);
+    }
 }
 
 } // namespace
