@@ -12,22 +12,35 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+/// A foot-brake pedal so light that its reverse torque is nil: one step of it makes the drive model write
+/// zero brake torque and (next to) zero motor torque on all four wheels.
+constexpr float kClearPedal = 1.0e-4f;
+/// Seconds without a metre of progress along the route, throttle open or not, before backing out.
+constexpr float kNoProgressTime = 4.0f;
+} // namespace
+
 void ComputerDriver::describe(gh::TypeBuilder<ComputerDriver>& t)
 {
     t.field("circuit", &ComputerDriver::circuit)
         .field("lookAhead", &ComputerDriver::lookAhead)
         .field("lookAheadPerSpeed", &ComputerDriver::lookAheadPerSpeed)
+        .field("pace", &ComputerDriver::pace)
         .field("cruiseSpeed", &ComputerDriver::cruiseSpeed)
         .field("cornerSpeed", &ComputerDriver::cornerSpeed)
         .field("brakeDistance", &ComputerDriver::brakeDistance)
         .field("steerSensitivity", &ComputerDriver::steerSensitivity)
         .field("stuckTime", &ComputerDriver::stuckTime)
         .field("reverseTime", &ComputerDriver::reverseTime)
+        .field("reverseDistance", &ComputerDriver::reverseDistance)
         .field("maxLane", &ComputerDriver::maxLane)
         .field("passDistance", &ComputerDriver::passDistance)
         .property("Lane", &ComputerDriver::Lane)
         .property("LapsCompleted", &ComputerDriver::LapsCompleted)
         .property("Progress", &ComputerDriver::Progress)
+        .property("Holding", &ComputerDriver::Holding)
+        .property("Reversing", &ComputerDriver::Reversing)
         .check(
             [](ComputerDriver& d, gh::LoadContext& ctx)
             {
@@ -120,12 +133,57 @@ float ComputerDriver::bendAhead(float along) const
     return sharpest;
 }
 
+void ComputerDriver::HoldAtStart(bool hold)
+{
+    m_holding = hold;
+    m_stuckFor = 0.0f;
+    m_sinceProgress = 0.0f;
+    m_reverseLeft = 0.0f;
+    m_tries = 0;
+}
+
+bool ComputerDriver::rollingForward(const CarController& car) const
+{
+    const gh::RigidBody* body = object().getComponent<gh::RigidBody>();
+    if (!body || car.CurrentSpeed() <= 5.0f)
+        return false;
+    const glm::vec3 v = glm::normalize(body->velocity());
+    return glm::dot(v, transform().forward()) > std::cos(glm::radians(50.0f));
+}
+
+void ComputerDriver::drive(CarController& car, float steer, float accel, float brake)
+{
+    if (brake > 0.0f)
+    {
+        car.Move(steer, 0.0f, -brake, 0.0f);
+        m_clearWheels = true;
+    }
+    else if (m_clearWheels && !rollingForward(car))
+    {
+        car.Move(steer, accel, -kClearPedal, 0.0f);
+        m_clearWheels = false;
+    }
+    else
+    {
+        // Rolling forward, the drive model writes the released foot brake on every wheel.
+        if (rollingForward(car))
+            m_clearWheels = false;
+        car.Move(steer, accel, 0.0f, 0.0f);
+    }
+}
+
 void ComputerDriver::fixedUpdate()
 {
     CarController* car = m_Car.get();
     WaypointCircuit* route = circuit.get();
     if (!car || !route || route->Length() <= 0.0f)
         return;
+    if (m_holding)
+    {
+        car->Move(0.0f, 0.0f, 0.0f, 1.0f);
+        m_clearWheels = true;
+        return;
+    }
     const float dt = engine().time().fixedDeltaTime();
     const float length = route->Length();
 
@@ -148,26 +206,58 @@ void ComputerDriver::fixedUpdate()
 
     if (m_reverseLeft > 0.0f)
     {
-        // Backing out: the wheels turn the other way round, so does the steering.
+        // Backing out, the wheels turn the other way round, and so does the steering. It stops as soon as
+        // the truck points along the route again, or after `reverseDistance` or `reverseTime`.
+        // Each further try without progress in between backs out further and no longer stops early.
         m_reverseLeft -= dt;
-        car->Move(-steer, 0.0f, -1.0f, 0.0f);
-        return;
+        glm::vec3 backed = transform().position() - m_reverseFrom;
+        backed.y = 0.0f;
+        const float metres = glm::length(backed);
+        const bool clear = m_tries <= 1 && metres >= 1.5f && std::abs(angle) < 30.0f;
+        if (m_reverseLeft > 0.0f && metres < reverseDistance * static_cast<float>(m_tries) && !clear)
+        {
+            car->Move(-steer, 0.0f, -1.0f, 0.0f);
+            m_clearWheels = true;
+            return;
+        }
+        m_reverseLeft = 0.0f;
+        m_bestProgress = Progress();
+        m_sinceProgress = 0.0f;
     }
 
     const float bend = std::clamp(bendAhead(along) / 90.0f, 0.0f, 1.0f);
-    const float wanted = topSpeed * (cruiseSpeed + (cornerSpeed - cruiseSpeed) * bend);
+    float wanted = topSpeed * pace * (cruiseSpeed + (cornerSpeed - cruiseSpeed) * bend);
+    if (std::abs(angle) > 45.0f) // facing well away from the route (after a spin): turn round slowly
+        wanted = std::min(wanted, topSpeed * pace * cornerSpeed);
     float accel = 0.0f;
     float brake = 0.0f;
     if (speed < wanted)
         accel = std::clamp((wanted - speed) * 0.5f, 0.0f, 1.0f);
     else if (speed > wanted * 1.1f && car->CurrentSpeed() > 6.0f) // at 5 mph or less the pedal reverses
         brake = std::clamp((speed - wanted) * 0.25f, 0.0f, 1.0f);
-    car->Move(steer, accel, -brake, 0.0f);
+    drive(*car, steer, accel, brake);
 
+    // Stuck: pushing without moving, or no progress along the route for a while (against a wall, turned
+    // round): back out.
+    const float progress = Progress();
+    if (progress > m_bestProgress + 1.0f)
+    {
+        m_bestProgress = progress;
+        m_sinceProgress = 0.0f;
+        if (progress > m_triedAt + 10.0f)
+            m_tries = 0;
+    }
+    else
+        m_sinceProgress += dt;
     m_stuckFor = accel > 0.5f && speed < 0.5f ? m_stuckFor + dt : 0.0f;
-    if (m_stuckFor > stuckTime)
+    if (m_stuckFor > stuckTime || m_sinceProgress > kNoProgressTime)
     {
         m_stuckFor = 0.0f;
-        m_reverseLeft = reverseTime;
+        m_sinceProgress = 0.0f;
+        m_bestProgress = progress;
+        m_tries = std::min(m_tries + 1, 4);
+        m_triedAt = progress;
+        m_reverseLeft = reverseTime * static_cast<float>(m_tries);
+        m_reverseFrom = transform().position();
     }
 }

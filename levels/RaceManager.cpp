@@ -1,7 +1,9 @@
 #include "levels/RaceManager.h"
 
+#include "driving/ComputerDriver.h"
 #include "gameplay/TotalScoreOpenWorld.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/storage/PreferenceStore.h"
 #include "progress/SaveManager.h"
 #include "progress/SaveState.h"
@@ -77,6 +79,14 @@ void RaceManager::raceSetUp()
     setActive(musicButton, false);
     setActive(noMusicButton, true);
     setActive(truck1Oponent, true);
+    holdDrivers(true);
+}
+
+void RaceManager::holdDrivers(bool hold)
+{
+    for (const auto& o : scene().objects())
+        if (auto* driver = o->getComponent<ComputerDriver>())
+            driver->HoldAtStart(hold);
 }
 
 void RaceManager::update()
@@ -101,6 +111,7 @@ void RaceManager::update()
         setActive(verde, true);
         setActive(raceMusic, true);
         setActive(piedica, false);
+        holdDrivers(false);
         timerstop = false;
         timeLeft = 0.0f;
     }

@@ -4,7 +4,8 @@
 
 /// Runs a race: the common level set-up, then the start countdown (three red lights one per second, a
 /// green one, the barriers lifted, the music on), and the result panels' operations: the next race with
-/// its reward and the unlocking of the race series, a restart, the menu.
+/// its reward and the unlocking of the race series, a restart, the menu. The computer drivers of the race
+/// (the opponent's, and the player's autopilot) are held at the start until the green light.
 class RaceManager : public LevelManager
 {
 public:
@@ -54,6 +55,8 @@ public:
 
 private:
     void raceSetUp();
+    /// Holds every computer driver of the race at the start (the countdown), or lets them go (green).
+    void holdDrivers(bool hold);
     /// Opens race `race` in the series (when the stored progress is below it), pays the reward into the running
     /// total and the saved gold, saves and loads `scene`.
     void goOn(int race, const std::string& sceneName);
