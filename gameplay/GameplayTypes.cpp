@@ -6,6 +6,7 @@
 #include "gameplay/CoinsSpawn.h"
 #include "gameplay/ConstructionSite.h"
 #include "gameplay/Countdown.h"
+#include "gameplay/CountdownSlalom.h"
 #include "gameplay/DestroyRateBox.h"
 #include "gameplay/DestroySign.h"
 #include "gameplay/FuelTimer.h"
@@ -16,6 +17,9 @@
 #include "gameplay/PracticeStartCollider.h"
 #include "gameplay/RateGameOpenWorld.h"
 #include "gameplay/ScoringSystem.h"
+#include "gameplay/SlalomFinish.h"
+#include "gameplay/SlalomObstacles.h"
+#include "gameplay/SlalomWall.h"
 #include "gameplay/SpawnCoins.h"
 #include "gameplay/TotalScoreOpenWorld.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -38,6 +42,10 @@ void registerGameplayTypes(gh::TypeRegistry& types)
     types.add<BuildingComplete>("BuildingComplete");
     types.add<ConstructionSite>("ConstructionSite");
     types.add<PointerArrow>("PointerArrow");
+    types.add<CountdownSlalom>("CountdownSlalom");
+    types.add<SlalomWall>("SlalomWall");
+    types.add<SlalomObstacles>("SlalomObstacles");
+    types.add<SlalomFinish>("SlalomFinish");
     types.add<PracticeCollider>("PracticeCollider");
     types.add<PracticeStartCollider>("PracticeStartCollider");
 }

@@ -1,5 +1,6 @@
 #include "levels/SlalomManager.h"
 
+#include "gameplay/CountdownSlalom.h"
 #include "gameplay/ScoringSystem.h"
 #include "gameplay/TotalScoreOpenWorld.h"
 #include "platform/core/Engine.h"
@@ -39,6 +40,15 @@ void SlalomManager::start()
 
 void SlalomManager::TogglePauseMenu()
 {
+    // After a finish or a loss the game stays frozen: closing the pause panel must not let the clock,
+    // the physics or the gates run again.
+    if (CountdownSlalom::runOver)
+    {
+        if (gh::SceneObject* panel = pauseMenu.get())
+            panel->setActive(!panel->activeSelf());
+        engine().time().setTimeScale(0.0f);
+        return;
+    }
     togglePause(pauseMenu);
 }
 

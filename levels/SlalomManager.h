@@ -3,7 +3,7 @@
 #include "levels/LevelManager.h"
 
 /// Runs the slalom: clears the level score, shows the totals, the chosen truck, steering control and
-/// view distance, and serves the pause panel.
+/// view distance, and serves the pause panel (which keeps time stopped once the run has ended).
 class SlalomManager : public LevelManager
 {
 public:
