@@ -7,6 +7,7 @@
 #include "driving/ComputerDriver.h"
 #include "driving/DirectionalArrow.h"
 #include "driving/DriveCar.h"
+#include "driving/EngineSound.h"
 #include "driving/ForwardButton.h"
 #include "driving/RotateX.h"
 #include "driving/RotateY.h"
@@ -34,4 +35,5 @@ void registerDrivingTypes(gh::TypeRegistry& types)
     types.add<DriveCar>("DriveCar");
     types.add<DirectionalArrow>("DirectionalArrow");
     types.add<ShadowScript>("ShadowScript");
+    types.add<EngineSound>("EngineSound");
 }

@@ -32,7 +32,8 @@ void Collider::describe(TypeBuilder<Collider>& t)
     t.field("isTrigger", &Collider::isTrigger)
         .field("center", &Collider::center)
         .field("friction", &Collider::friction)
-        .field("bounciness", &Collider::bounciness);
+        .field("bounciness", &Collider::bounciness)
+        .field("surface", &Collider::surface);
 }
 
 const TypeInfo& Collider::sharedFields()

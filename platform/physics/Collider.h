@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/physics/GroundSurface.h"
 #include "platform/reflect/TypeBuilder.h"
 
 #include <glm/glm.hpp>
@@ -35,6 +36,8 @@ public:
     glm::vec3 center{0.0f};  ///< shape centre in the object's local coordinates, metres
     float friction = 0.6f;   ///< Coulomb friction of the surface, 0 … 1
     float bounciness = 0.0f; ///< restitution, 0 … 1
+    /// What the wheels roll on here: their grip and rolling resistance (GroundSurface.cpp).
+    GroundSurface surface = GroundSurface::Asphalt;
 
     /// The body this collider is a part of (or moves with, for a trigger), or nullptr when static.
     [[nodiscard]] RigidBody* attachedRigidbody() const { return m_body; }

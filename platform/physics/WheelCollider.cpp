@@ -1,6 +1,9 @@
 #include "platform/physics/WheelCollider.h"
 
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/GroundOverlays.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 
@@ -25,6 +28,16 @@ RigidBody* bodyAbove(SceneObject& object)
         if (RigidBody* body = o->getComponent<RigidBody>(); body && body->isActiveAndEnabled())
             return body;
     return nullptr;
+}
+
+/// The surface under a hit: an overlay laid on static ground wins over the collider's own surface.
+GroundSurface surfaceUnder(const RaycastHit& hit, const Scene& scene)
+{
+    GroundSurface surface = hit.collider ? hit.collider->surface : GroundSurface::Asphalt;
+    if (!hit.body)
+        if (const GroundOverlays* overlays = scene.findExtension<GroundOverlays>())
+            (void)overlays->surfaceAt(hit.point, surface);
+    return surface;
 }
 
 /// Adds an impulse (N·s) at offset `r` from the centre of mass to the velocities being solved.
@@ -64,6 +77,7 @@ struct WheelCollider::Contact
     float sideImpulse = 0.0f;
     float brakeImpulse = 0.0f;
     float length = 0.0f;
+    GroundSurface surface = GroundSurface::Asphalt;
 };
 
 void WheelCollider::describe(TypeBuilder<WheelCollider>& t)
@@ -175,6 +189,8 @@ void WheelCollider::simulate(RigidBody& body, const std::vector<WheelCollider*>&
         c.groundObject = hit.object;
         c.groundVelocity = hit.body ? hit.body->pointVelocity(hit.point) : glm::vec3(0.0f);
         c.length = std::clamp(hit.distance - wheel.radius, 0.0f, wheel.suspensionDistance);
+        c.surface = surfaceUnder(hit, wheel.scene());
+        const GroundSurfaceProperties& ground = groundSurfaceProperties(c.surface);
 
         const float compression = wheel.suspensionDistance - c.length;
         const glm::vec3 pointVelocity = v0 + glm::cross(w0, hit.point - com) - c.groundVelocity;
@@ -190,10 +206,13 @@ void WheelCollider::simulate(RigidBody& body, const std::vector<WheelCollider*>&
         c.forwardMass = c.bodyForwardMass + wheel.radius * wheel.radius / c.inertia;
         c.sideMass = invMass + glm::dot(as, invInertia * as);
         // Grip from the slip the tyre had: a sliding tyre grips less until it holds again.
-        c.forwardLimit = wheel.forwardFriction.grip(wheel.m_hit.forwardSlip) * c.load * dt;
-        c.sideLimit = wheel.sidewaysFriction.grip(wheel.m_hit.sidewaysSlip) * c.load * dt;
+        c.forwardLimit = wheel.forwardFriction.grip(wheel.m_hit.forwardSlip) * ground.grip * c.load * dt;
+        c.sideLimit = wheel.sidewaysFriction.grip(wheel.m_hit.sidewaysSlip) * ground.grip * c.load * dt;
 
-        const float resistance = wheel.rollingResistance * c.load * wheel.radius * dt / c.inertia;
+        // Rolling resistance: the tyre's own, the surface's, and soft ground's share that grows with speed.
+        const float rolling =
+            wheel.rollingResistance + ground.rollingResistance + ground.softness * std::abs(c.omega) * wheel.radius;
+        const float resistance = rolling * c.load * wheel.radius * dt / c.inertia;
         c.omega -= std::copysign(std::min(std::abs(c.omega), resistance), c.omega);
         c.omegaStart = c.omega;
     }
@@ -315,6 +334,7 @@ void WheelCollider::simulate(RigidBody& body, const std::vector<WheelCollider*>&
         hit.forwardSlip = (c.omega * wheel.radius - along) / reference;
         hit.sidewaysSlip = glm::dot(slide, c.right) / reference;
         hit.object = Handle<SceneObject>(c.groundObject);
+        hit.surface = c.surface;
     }
 }
 

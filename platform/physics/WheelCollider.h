@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/physics/GroundSurface.h"
 #include "platform/physics/WheelFrictionCurve.h"
 #include "platform/reflect/TypeBuilder.h"
 
@@ -30,12 +31,15 @@ struct WheelHit
     /// Sliding speed along sidewaysDir / max(|ground speed|, 1 m/s): positive when sliding to the right.
     float sidewaysSlip = 0.0f;
     Handle<SceneObject> object; ///< what the wheel stands on
+    /// The ground under the tyre: the collider's surface, or a ground overlay's where one covers the point.
+    GroundSurface surface = GroundSurface::Asphalt;
 };
 
 /// A wheel on a rigid body (on its object or a descendant): a suspension ray from the mount point
 /// (the object's position plus `center`) straight down the object's up axis, a spring and damper, a
 /// spinning wheel driven by motor and brake torque, and tyre forces from forward and sideways slip
-/// through friction curves. The world runs all wheels of a body together before each step.
+/// through friction curves, scaled by the grip of the ground's surface (GroundSurface). The world runs all
+/// wheels of a body together before each step.
 class WheelCollider : public Component
 {
 public:
@@ -47,7 +51,7 @@ public:
     float spring = 48000.0f;            ///< N per metre of compression
     float damper = 6000.0f;             ///< N per m/s of compression speed
     float forceAppPointDistance = 0.3f; ///< height of the tyre forces above the contact point, metres
-    float rollingResistance = 0.012f;   ///< rolling resistance coefficient (torque = c·load·radius)
+    float rollingResistance = 0.012f;   ///< on asphalt (torque = c·load·radius); the surface adds its own
     glm::vec3 center{0.0f};             ///< mount point in the object's local coordinates
     WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};

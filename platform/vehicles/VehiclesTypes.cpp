@@ -2,6 +2,7 @@
 
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/vehicles/CameraRig.h"
+#include "platform/vehicles/GroundOverlay.h"
 #include "platform/vehicles/WheelEffects.h"
 
 namespace gh
@@ -11,6 +12,7 @@ void registerVehiclesTypes(TypeRegistry& types)
 {
     types.add<WheelEffects>("WheelEffects");
     types.add<CameraRig>("CameraRig");
+    types.add<GroundOverlay>("GroundOverlay");
 }
 
 } // namespace gh

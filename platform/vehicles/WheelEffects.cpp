@@ -7,6 +7,10 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TrailRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 namespace gh
 {
 
@@ -16,6 +20,9 @@ void WheelEffects::describe(TypeBuilder<WheelEffects>& t)
         .field("skidSound", &WheelEffects::skidSound)
         .field("trailWidth", &WheelEffects::trailWidth)
         .field("trailLifetime", &WheelEffects::trailLifetime)
+        .field("quietSlip", &WheelEffects::quietSlip)
+        .field("loudSlip", &WheelEffects::loudSlip)
+        .field("quietShare", &WheelEffects::quietShare)
         .operation("EmitTyreSmoke", &WheelEffects::emitTyreSmoke)
         .operation("PlaySkidSound", &WheelEffects::playSkidSound)
         .operation("StopSkidSound", &WheelEffects::stopSkidSound)
@@ -28,6 +35,8 @@ void WheelEffects::awake()
     m_wheel = Handle<WheelCollider>(object().getComponent<WheelCollider>());
     if (!skidSound)
         skidSound = Handle<AudioSource>(object().getComponent<AudioSource>());
+    if (AudioSource* source = skidSound.get())
+        m_fullVolume = source->volume;
     if (!tyreSmoke)
         for (SceneObject* o = &object(); o && !tyreSmoke; o = o->parent())
             tyreSmoke = Handle<ParticleEmitter>(o->getComponent<ParticleEmitter>());
@@ -36,6 +45,30 @@ void WheelEffects::awake()
 void WheelEffects::onDisable()
 {
     endSkidTrail();
+}
+
+void WheelEffects::skidSoundAt(float slip, GroundSurface surface, float& volumeShare, float& pitch) const
+{
+    // Loose ground scrubs rather than squeals: the same hiss, played lower.
+    static constexpr float kSurfacePitch[] = {1.0f, 0.7f, 0.6f, 0.5f}; // asphalt, dirt, grass, sand
+    const auto index = static_cast<std::size_t>(surface);
+    const float surfacePitch = index < std::size(kSurfacePitch) ? kSurfacePitch[index] : 1.0f;
+    const float span = loudSlip - quietSlip;
+    const float t = span > 0.0f ? std::clamp((std::abs(slip) - quietSlip) / span, 0.0f, 1.0f) : 1.0f;
+    volumeShare = quietShare + (1.0f - quietShare) * t;
+    pitch = surfacePitch * (0.85f + 0.3f * t);
+}
+
+void WheelEffects::update()
+{
+    AudioSource* source = skidSound.get();
+    const WheelCollider* wheel = m_wheel.get();
+    if (!m_skidSoundPlaying || !source || !wheel)
+        return;
+    const WheelHit& hit = wheel->groundHit();
+    float share = 0.0f;
+    skidSoundAt(std::max(std::abs(hit.forwardSlip), std::abs(hit.sidewaysSlip)), hit.surface, share, source->pitch);
+    source->volume = m_fullVolume * share;
 }
 
 glm::vec3 WheelEffects::wheelBottom() const

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/physics/GroundSurface.h"
 #include "platform/reflect/TypeBuilder.h"
 
 #include <glm/glm.hpp>
@@ -16,7 +17,9 @@ class WheelCollider;
 
 /// The skid effects of one wheel, on the wheel collider's object: tyre smoke puffs at the bottom of the
 /// wheel, a skid sound, and a skid mark that follows the wheel while it slides. A finished mark stays in
-/// the world for `trailLifetime` seconds, even when the truck itself is gone.
+/// the world for `trailLifetime` seconds, even when the truck itself is gone. While the skid sound plays it
+/// follows the tyre's slip (louder and higher the harder it slides) and the ground (a squeal on asphalt, a
+/// lower scrub on dirt, grass and sand).
 class WheelEffects : public Component
 {
 public:
@@ -26,6 +29,12 @@ public:
     Handle<AudioSource> skidSound;     ///< default: the audio source on this object
     float trailWidth = 0.35f;          ///< metres
     float trailLifetime = 10.0f;       ///< seconds a finished skid mark stays
+    float quietSlip = 0.3f;            ///< slip at which the skid sound is quietest
+    float loudSlip = 1.2f;             ///< slip at and above which it is at the source's full volume
+    float quietShare = 0.35f;          ///< share of the full volume at `quietSlip`
+
+    /// Volume share (0 … 1 of the source's full volume) and pitch of the skid sound at `slip` on `surface`.
+    void skidSoundAt(float slip, GroundSurface surface, float& volumeShare, float& pitch) const;
 
     /// One smoke puff at the bottom of the wheel; starts a skid mark if none runs, and extends it.
     void emitTyreSmoke();
@@ -44,11 +53,13 @@ public:
 
     void awake() override;
     void onDisable() override;
+    void update() override;
 
 private:
     Handle<WheelCollider> m_wheel;
     Handle<SceneObject> m_trail;
     bool m_skidSoundPlaying = false;
+    float m_fullVolume = 1.0f; ///< the skid source's volume as the scene set it
 };
 
 } // namespace gh
