@@ -424,10 +424,12 @@ void GlRenderer::drawOverlay(const RenderFrame& frame)
             batchTexture = q.texture.get();
             glBindTexture(GL_TEXTURE_2D, m_cache.texture(q.texture));
         }
-        const OverlayVertex a{q.min, q.uvMin, q.color};
-        const OverlayVertex b{{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, q.color};
-        const OverlayVertex c{q.max, q.uvMax, q.color};
-        const OverlayVertex d{{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, q.color};
+        const auto at = q.corners();
+        const auto uv = q.cornerUvs();
+        const OverlayVertex a{at[0], uv[0], q.color};
+        const OverlayVertex b{at[1], uv[1], q.color};
+        const OverlayVertex c{at[2], uv[2], q.color};
+        const OverlayVertex d{at[3], uv[3], q.color};
         batch.insert(batch.end(), {a, b, c, a, c, d});
     }
     flush();

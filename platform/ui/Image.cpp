@@ -14,7 +14,8 @@ void Image::describe(TypeBuilder<Image>& t)
         .field("texture", &Image::texture)
         .field("fillAmount", &Image::fillAmount)
         .field("fillMethod", &Image::fillMethod)
-        .field("raycastTarget", &Image::raycastTarget);
+        .field("raycastTarget", &Image::raycastTarget)
+        .field("rotation", &Image::rotation);
 }
 
 void Image::draw(UiDrawContext& context)
@@ -27,7 +28,7 @@ void Image::draw(UiDrawContext& context)
     const int axis = fillMethod == FillMethod::Horizontal ? 0 : 1;
     max[axis] = context.rectMin[axis] + context.rectSize()[axis] * fill;
     uvMax[axis] = fill;
-    context.quad(context.rectMin, max, color, texture, {0.0f, 0.0f}, uvMax);
+    context.quad(context.rectMin, max, color, texture, {0.0f, 0.0f}, uvMax, rotation);
 }
 
 } // namespace gh

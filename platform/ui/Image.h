@@ -30,6 +30,9 @@ public:
     float fillAmount = 1.0f;          ///< 0 … 1, the part of the image shown
     FillMethod fillMethod = FillMethod::Horizontal;
     bool raycastTarget = true; ///< the pointer can hit this image
+    /// Degrees counter-clockwise about the rectangle's centre (a needle, a dial). The pointer still hits the
+    /// unturned rectangle.
+    float rotation = 0.0f;
 
     [[nodiscard]] bool isRaycastTarget() const override { return raycastTarget; }
     void draw(UiDrawContext& context) override;

@@ -27,14 +27,15 @@ public:
     [[nodiscard]] FontAtlas* font() const { return m_font; }
     [[nodiscard]] glm::vec2 rectSize() const { return rectMax - rectMin; }
 
-    /// Adds a quad given in canvas units; skipped when it ends up invisible or empty.
+    /// Adds a quad given in canvas units, turned `degrees` counter-clockwise about its centre; skipped when it
+    /// ends up invisible or empty.
     void quad(glm::vec2 min, glm::vec2 max, const glm::vec4& color, std::shared_ptr<Texture> texture = nullptr,
-              glm::vec2 uvMin = {0.0f, 0.0f}, glm::vec2 uvMax = {1.0f, 1.0f})
+              glm::vec2 uvMin = {0.0f, 0.0f}, glm::vec2 uvMax = {1.0f, 1.0f}, float degrees = 0.0f)
     {
         const glm::vec4 c = color * tint;
         if (c.a <= 0.0f || max.x <= min.x || max.y <= min.y)
             return;
-        m_out.add(Quad2D{min * scale, max * scale, uvMin, uvMax, c, std::move(texture)});
+        m_out.add(Quad2D{min * scale, max * scale, uvMin, uvMax, c, std::move(texture), glm::radians(degrees)});
     }
 
 private:
