@@ -24,6 +24,8 @@ void SteeringWheel::describe(TypeBuilder<SteeringWheel>& t)
 {
     t.field("maximumSteeringAngle", &SteeringWheel::maximumSteeringAngle)
         .field("releasedSpeed", &SteeringWheel::releasedSpeed)
+        .field("wheelTexture", &SteeringWheel::wheelTexture)
+        .field("wheelColor", &SteeringWheel::wheelColor)
         .field("knobColor", &SteeringWheel::knobColor)
         .field("knobTexture", &SteeringWheel::knobTexture)
         .field("knobSize", &SteeringWheel::knobSize)
@@ -105,10 +107,17 @@ void SteeringWheel::draw(UiDrawContext& context)
 {
     const glm::vec2 size = context.rectSize();
     const float side = std::min(size.x, size.y);
+    const glm::vec2 middle = (context.rectMin + context.rectMax) * 0.5f;
+    if (wheelTexture)
+    {
+        // The angle counts clockwise; the overlay turns counter-clockwise.
+        context.quad(middle - glm::vec2(side * 0.5f), middle + glm::vec2(side * 0.5f), wheelColor, wheelTexture,
+                     {0.0f, 0.0f}, {1.0f, 1.0f}, -m_angle);
+        return;
+    }
     const float radius = side * 0.38f;
     const float theta = m_angle / kDegrees;
-    const glm::vec2 at =
-        (context.rectMin + context.rectMax) * 0.5f + radius * glm::vec2(std::sin(theta), std::cos(theta));
+    const glm::vec2 at = middle + radius * glm::vec2(std::sin(theta), std::cos(theta));
     const glm::vec2 half(side * knobSize * 0.5f);
     context.quad(at - half, at + half, knobColor, knobTexture);
 }

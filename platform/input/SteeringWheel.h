@@ -14,14 +14,17 @@ class Texture;
 /// An on-screen steering wheel: a pointer that goes down on it turns it by dragging around its centre
 /// (clockwise steers right), up to `maximumSteeringAngle` either way; released, it springs back to the
 /// centre at `releasedSpeed`. Its turn, as a fraction of the maximum, feeds "Horizontal" directly.
-/// It draws a knob on its rim so the turn shows; the object's Image draws the wheel itself.
+/// It draws `wheelTexture` turned by its angle in the largest centred square of its rectangle; without a
+/// texture it draws a knob on its rim so the turn shows.
 class SteeringWheel : public Widget
 {
 public:
     static void describe(TypeBuilder<SteeringWheel>& t);
 
-    float maximumSteeringAngle = 200.0f; ///< degrees of turn for full lock
-    float releasedSpeed = 400.0f;        ///< degrees per second back toward the centre once released
+    float maximumSteeringAngle = 200.0f;   ///< degrees of turn for full lock
+    float releasedSpeed = 400.0f;          ///< degrees per second back toward the centre once released
+    std::shared_ptr<Texture> wheelTexture; ///< the wheel's picture, drawn turned; nullptr draws the knob
+    glm::vec4 wheelColor{1.0f};            ///< RGBA 0 … 1, multiplies `wheelTexture`
     glm::vec4 knobColor{1.0f, 1.0f, 1.0f, 0.9f};
     std::shared_ptr<Texture> knobTexture; ///< nullptr draws a plain square knob
     float knobSize = 0.18f;               ///< knob size as a fraction of the wheel's smaller side

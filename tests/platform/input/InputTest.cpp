@@ -10,6 +10,8 @@
 #include "platform/reflect/AssetRegistry.h"
 #include "platform/reflect/SceneFileReader.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/render/Draw2D.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -18,6 +20,8 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -236,6 +240,57 @@ TEST_F(InputFixture, TheSteeringWheelFeedsHorizontalAndSpringsBack)
     frames(30); // 0.5 s at 400 °/s is back in the middle
     EXPECT_EQ(wheel.angle(), 0.0f);
     EXPECT_EQ(horizontal(), 0.0f);
+}
+
+// Drags on a 200 × 200 wheel centred at (640, 360), from the top of its rim.
+struct WheelTurnCase
+{
+    const char* why;
+    std::vector<glm::vec2> drags;
+    float angle;       // degrees, clockwise
+    glm::vec2 topMark; // where the top of the wheel's picture points afterwards
+};
+
+const WheelTurnCase kWheelTurns[] = {
+    {"untouched, the picture stands upright", {}, 0.0f, {0, 1}},
+    {"an eighth of a turn clockwise", {{697, 417}}, 45.0f, {0.70711f, 0.70711f}},
+    {"a quarter turn clockwise puts the top at the right", {{697, 417}, {720, 360}}, 90.0f, {1, 0}},
+    {"a quarter turn counter-clockwise puts it at the left", {{583, 417}, {560, 360}}, -90.0f, {-1, 0}},
+    {"half a turn clockwise turns it upside down", {{697, 417}, {720, 360}, {697, 303}, {640, 280}}, 180.0f, {0, -1}},
+};
+
+TEST_F(InputFixture, TheWheelPictureTurnsWithTheSteering)
+{
+    auto picture = std::make_shared<gh::Texture>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255});
+    for (const WheelTurnCase& row : kWheelTurns)
+    {
+        SCOPED_TRACE(row.why);
+        gh::SceneObject& object = widget("Wheel", {640, 360}, {200, 200});
+        auto& wheel = object.addComponent<gh::SteeringWheel>();
+        wheel.wheelTexture = picture;
+        ui->pointerDown(0, {640, 440});
+        for (glm::vec2 at : row.drags)
+            ui->pointerMove(0, at);
+        EXPECT_NEAR(wheel.angle(), row.angle, 0.01f);
+
+        gh::Draw2D overlay;
+        ui->layout();
+        ui->fill(overlay);
+        const gh::Quad2D* drawn = nullptr;
+        for (const gh::Quad2D& q : overlay.quads())
+            if (q.texture == picture)
+                drawn = &q;
+        ASSERT_NE(drawn, nullptr) << "the wheel draws its picture";
+        const auto corners = drawn->corners();
+        const glm::vec2 top = (corners[2] + corners[3]) * 0.5f - glm::vec2(640, 360);
+        EXPECT_NEAR(glm::length(top), 100.0f, 0.01f) << "the picture keeps its size";
+        EXPECT_NEAR(top.x / 100.0f, row.topMark.x, 1e-4f);
+        EXPECT_NEAR(top.y / 100.0f, row.topMark.y, 1e-4f);
+
+        ui->pointerUp(0, row.drags.empty() ? glm::vec2(640, 440) : row.drags.back());
+        object.destroy();
+        frames(1);
+    }
 }
 
 TEST_F(InputFixture, TheWheelTakesOnlyItsFirstPointer)
