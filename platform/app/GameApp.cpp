@@ -1,5 +1,7 @@
 #include "platform/app/GameApp.h"
 
+#include "platform/ads/AdSettings.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/app/LinkOpener.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/app/ScriptRunner.h"
@@ -40,6 +42,7 @@ namespace
 // Headless runs without a frame limit or a script stop after this long a tour (one minute of play).
 constexpr long kHeadlessTourFrames = 60 * 60;
 constexpr const char* kLinkSettings = "settings/links.json";
+constexpr const char* kAdSettings = "settings/ads.json";
 constexpr const char* kDemoScript = "scripts/demo.script";
 
 double clockSeconds()
@@ -188,6 +191,21 @@ void GameApp::startSystems()
     if (std::string why; !links->loadSettings(m_assets->path(kLinkSettings), why))
         m_engine.log().warning(why);
     m_engine.setService(links);
+
+    // A game with ad settings gets the local ad network. The identifiers are build settings: a bad one
+    // stops the game with the file and field named.
+    const std::string adSettingsPath = m_assets->path(kAdSettings);
+    AdSettings adSettings;
+    if (!std::filesystem::exists(adSettingsPath))
+        m_engine.log().info("no " + std::string(kAdSettings) + " in the asset folder; playing without ads");
+    else if (std::string why; !AdSettings::load(adSettingsPath, adSettings, why))
+        m_engine.fail(why);
+    else
+    {
+        m_ads = std::make_shared<LocalAdNetwork>(m_engine, std::move(adSettings));
+        m_engine.setService(std::static_pointer_cast<AdService>(m_ads));
+        m_engine.addSystem(*m_ads);
+    }
 }
 
 std::string GameApp::nextSceneAfterBoot() const
@@ -234,6 +252,14 @@ int GameApp::validate()
         return 2;
     m_engine.log().setEcho(false);
     Validator validator;
+    validator.addCheck(
+        [this](Engine&, SceneFileReader&) -> std::string
+        {
+            const std::string path = m_assets->path(kAdSettings);
+            AdSettings settings;
+            std::string why;
+            return !std::filesystem::exists(path) || AdSettings::load(path, settings, why) ? "" : why;
+        });
     if (m_hooks.addChecks)
         m_hooks.addChecks(validator);
     return validator.run(m_engine, *m_reader);

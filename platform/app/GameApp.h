@@ -14,6 +14,7 @@ namespace gh
 class AssetRegistry;
 class AudioMixer;
 class InputSystem;
+class LocalAdNetwork;
 class PhysicsSystem;
 class Renderer;
 class SceneFileReader;
@@ -78,6 +79,7 @@ private:
     std::shared_ptr<InputSystem> m_input;
     std::shared_ptr<UiSystem> m_ui;
     std::shared_ptr<AudioMixer> m_audio;
+    std::shared_ptr<LocalAdNetwork> m_ads;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<ScriptRunner> m_script;
     std::string m_pendingScreenshot;
