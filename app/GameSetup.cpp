@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "ads/AdsTypes.h"
 #include "driving/DrivingTypes.h"
 #include "gameplay/GameplayTypes.h"
 #include "levels/LevelsTypes.h"
@@ -23,6 +24,7 @@ gh::GameHooks gameHooks()
         registerMenuTypes(types);
         registerGameplayTypes(types);
         registerLevelsTypes(types);
+        registerAdsTypes(types);
     };
     // The loading screens reach the open world at build index 2 and races 1 to 4 at indices 4 to 7.
     hooks.addChecks = [](gh::Validator& validator)

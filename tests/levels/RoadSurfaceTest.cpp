@@ -1,5 +1,6 @@
 // Every road of every level, as the level loads for real: clear of the water and on top of the ground
 // across its whole width, and where roads meet, one surface without two ribbons fighting over a spot.
+#include "ads/AdsTypes.h"
 #include "driving/DrivingTypes.h"
 #include "gameplay/Coin.h"
 #include "gameplay/CoinsSpawn.h"
@@ -72,6 +73,7 @@ struct LevelScenes : ::testing::Test
         registerMenuTypes(*types);
         registerGameplayTypes(*types);
         registerLevelsTypes(*types);
+        registerAdsTypes(*types);
         reader->loadBuildList();
         engine.scenes().setSource(reader);
         engine.addSystem(physics);
