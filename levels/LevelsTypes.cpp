@@ -1,5 +1,6 @@
 #include "levels/LevelsTypes.h"
 
+#include "levels/Dashboard.h"
 #include "levels/FinishObjCollider.h"
 #include "levels/GameScene.h"
 #include "levels/GroundSnap.h"
@@ -26,4 +27,5 @@ void registerLevelsTypes(gh::TypeRegistry& types)
     types.add<RoadBuilder>("RoadBuilder");
     types.add<Scatter>("Scatter");
     types.add<GroundSnap>("GroundSnap");
+    types.add<Dashboard>("Dashboard");
 }
