@@ -19,9 +19,11 @@ void FinishObjCollider::start()
 
 void FinishObjCollider::onTriggerEnter(gh::SceneObject& other)
 {
+    const bool player = belongsToPlayer(other);
+    m_playerEntered = m_playerEntered || player;
+    m_opponentEntered = m_opponentEntered || (!player && belongsTo(other, opponent.get()));
     if (m_decided)
         return;
-    const bool player = belongsToPlayer(other);
     if (player && num != 1)
     {
         setActive(raceMusic, false);

@@ -19,7 +19,13 @@ public:
     /// The opponent truck: the only other vehicle that can take the finish (debris and props cannot).
     gh::Handle<gh::SceneObject> opponent;
 
+    /// Whether each truck has entered the finish, whatever the race's outcome (for the race clock).
+    [[nodiscard]] bool PlayerFinished() const { return m_playerEntered; }
+    [[nodiscard]] bool OpponentFinished() const { return m_opponentEntered; }
+
 private:
     int num = 0;            ///< 1 once the opponent has entered the finish first
     bool m_decided = false; ///< a panel has been shown; later entries change nothing
+    bool m_playerEntered = false;
+    bool m_opponentEntered = false;
 };

@@ -7,6 +7,7 @@
 #include "levels/OpenWorldManager.h"
 #include "levels/PracticeManager.h"
 #include "levels/RaceManager.h"
+#include "levels/RaceStanding.h"
 #include "levels/RoadBuilder.h"
 #include "levels/Scatter.h"
 #include "levels/SlalomManager.h"
@@ -28,4 +29,5 @@ void registerLevelsTypes(gh::TypeRegistry& types)
     types.add<Scatter>("Scatter");
     types.add<GroundSnap>("GroundSnap");
     types.add<Dashboard>("Dashboard");
+    types.add<RaceStanding>("RaceStanding");
 }
