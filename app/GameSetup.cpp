@@ -56,6 +56,9 @@ gh::GameHooks gameHooks()
             truck = SaveState::truckNum + 1;
         SaveState::truckNum = truck - 1;
         MenuScene::setTruckFlag(truck);
+        // A slalom started directly runs the short course unless a course was launched already.
+        if (!MenuScene::shortLap && !MenuScene::mediumLap && !MenuScene::longLap)
+            MenuScene::shortLap = true;
     };
     return hooks;
 }
