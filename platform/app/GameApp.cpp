@@ -327,6 +327,7 @@ ScriptRunner::Hooks GameApp::scriptHooks()
     hooks.tap = [](SceneObject& o) { (void)gh::tap(o); };
     hooks.press = [](SceneObject& o) { (void)gh::press(o); };
     hooks.release = [](SceneObject& o) { (void)gh::release(o); };
+    hooks.escape = [this] { m_input->escape(); };
     hooks.readPref = [this](const std::string& key) { return m_engine.service<PreferenceStore>()->rawValue(key); };
     hooks.screenshot = [this](const std::string& file, std::string& error)
     {

@@ -340,6 +340,13 @@ ScriptRunner::Outcome ScriptRunner::run(const Command& c)
             moving.transform().setPosition(target.transform().position());
         return Outcome::Done;
     }
+    if (verb == "escape" && n == 1)
+    {
+        if (!m_hooks.escape)
+            error("escape needs the input system");
+        m_hooks.escape();
+        return Outcome::Done;
+    }
     if (verb == "turn" && n == 4 && c.words[2] == "toward")
     {
         // Yaw only: the object stays upright and faces the target across the ground.

@@ -31,6 +31,7 @@ public:
         std::function<std::optional<std::string>(const std::string&)> readPref; ///< the stored text of a key
         std::function<bool(const std::string& file, std::string& error)> screenshot;
         std::function<void(SceneObject&, const SceneObject&)> moveOnto; ///< place and teleport bodies
+        std::function<void()> escape; ///< the Escape key, as the input system answers it
     };
 
     ScriptRunner(Engine& engine, const TypeRegistry& types, Hooks hooks);

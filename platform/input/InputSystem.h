@@ -59,6 +59,8 @@ public:
 
     void beginFrame(Engine& engine) override;
     void sceneUnloading(Engine& engine, Scene& scene) override;
+    /// Runs the escape action of the scene that answers now, as the Escape key does.
+    void escape();
 
 private:
     enum Source : std::uint8_t
@@ -76,7 +78,6 @@ private:
 
     void key(int keycode, bool down, bool repeat);
     void pedal(Pedal& pedal, const std::string& name, std::uint8_t source, bool down);
-    void escape();
     int pointerSlot(std::int64_t device, bool create);
     void freeSlot(std::int64_t device);
     [[nodiscard]] glm::vec2 mousePixel(int x, int y) const;
