@@ -35,7 +35,8 @@ glm::vec3 positionOf(const gh::SceneObject& o)
 
 void RaceStanding::describe(gh::TypeBuilder<RaceStanding>& t)
 {
-    t.field("positionText", &RaceStanding::positionText)
+    t.field("livePanels", &RaceStanding::livePanels)
+        .field("positionText", &RaceStanding::positionText)
         .field("progressBar", &RaceStanding::progressBar)
         .field("progressText", &RaceStanding::progressText)
         .field("timeText", &RaceStanding::timeText)
@@ -150,6 +151,10 @@ void RaceStanding::update()
             m_opponentTime = elapsed;
     }
 
+    // The result panel takes over from the running standing.
+    if (m_playerTime >= 0.0f)
+        for (const auto& panel : livePanels)
+            setActive(panel, false);
     m_place = Place(m_playerProgress.toGo(), m_opponentProgress.toGo(), m_playerTime, m_opponentTime);
     setLabelText(positionText, PlaceName(m_place));
     const float share = m_playerTime >= 0.0f ? 1.0f : m_playerProgress.fraction();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CarController;
 class FinishObjCollider;
@@ -15,8 +16,9 @@ class WaypointCircuit;
 
 /// The race's standing on the HUD: the player's place (1st or 2nd, from how far each truck still has to go
 /// to the finish along the circuit), the share of the lap driven, and the race clock from the green light,
-/// stopped when the player's truck takes the finish. After the finish the result panels show the player's
-/// time and the opponent's (a dash until the opponent has finished too).
+/// stopped when the player's truck takes the finish. After the finish the running standing and the
+/// instruments give way to the result panels, which show the player's time and the opponent's (a dash until the
+/// opponent has finished).
 ///
 /// It finds the rest of the race in its scene: the opponent and the green light from the RaceManager, the
 /// race's one WaypointCircuit, the finish line's FinishObjCollider, and the active truck tagged "Player".
@@ -26,14 +28,16 @@ public:
     static void describe(gh::TypeBuilder<RaceStanding>& t);
     void update() override;
 
-    gh::Handle<gh::SceneObject> positionText;     ///< label: "1st" or "2nd"
-    gh::Handle<gh::SceneObject> progressBar;      ///< image whose fill amount is the share of the lap driven
-    gh::Handle<gh::SceneObject> progressText;     ///< label: the share of the lap in whole percent
-    gh::Handle<gh::SceneObject> timeText;         ///< label: the race clock
-    gh::Handle<gh::SceneObject> winPlayerTime;    ///< label on the win panel: the player's time
-    gh::Handle<gh::SceneObject> winOpponentTime;  ///< label on the win panel: the opponent's time
-    gh::Handle<gh::SceneObject> losePlayerTime;   ///< label on the lose panel: the player's time
-    gh::Handle<gh::SceneObject> loseOpponentTime; ///< label on the lose panel: the opponent's time
+    std::vector<gh::Handle<gh::SceneObject>> livePanels; ///< the running standing and instruments, hidden
+                                                         ///< once the player has finished
+    gh::Handle<gh::SceneObject> positionText;            ///< label: "1st" or "2nd"
+    gh::Handle<gh::SceneObject> progressBar;             ///< image whose fill amount is the share of the lap driven
+    gh::Handle<gh::SceneObject> progressText;            ///< label: the share of the lap in whole percent
+    gh::Handle<gh::SceneObject> timeText;                ///< label: the race clock
+    gh::Handle<gh::SceneObject> winPlayerTime;           ///< label on the win panel: the player's time
+    gh::Handle<gh::SceneObject> winOpponentTime;         ///< label on the win panel: the opponent's time
+    gh::Handle<gh::SceneObject> losePlayerTime;          ///< label on the lose panel: the player's time
+    gh::Handle<gh::SceneObject> loseOpponentTime;        ///< label on the lose panel: the opponent's time
 
     /// The player's place: a truck that has finished is ahead of one that has not, two finished trucks
     /// stand in the order they finished, else the one with less of the lap to go leads (a tie stays 1st).
