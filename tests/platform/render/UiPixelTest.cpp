@@ -61,6 +61,22 @@ protected:
     gh::SceneObject* root = nullptr;
 };
 
+TEST_F(UiPixelFixture, ATurnedImageIsDrawnTurnedAboutItsCentre)
+{
+    // A wide bar across the middle; a quarter turn stands it up through the centre.
+    auto& image = widget(*root, {0.1f, 0.45f}, {0.9f, 0.55f}).addComponent<gh::Image>();
+    image.color = {1, 0, 0, 1};
+    draw();
+    EXPECT_GT(atFraction(0.2f, 0.5f).r, 240.0f);
+    EXPECT_LT(atFraction(0.5f, 0.1f).r, 10.0f);
+
+    image.rotation = 90.0f;
+    draw();
+    EXPECT_GT(atFraction(0.5f, 0.5f).r, 240.0f) << "the centre stays";
+    EXPECT_GT(atFraction(0.5f, 0.1f).r, 240.0f) << "the bar now runs up and down";
+    EXPECT_LT(atFraction(0.2f, 0.5f).r, 10.0f) << "and no longer across";
+}
+
 TEST_F(UiPixelFixture, AnImagesFillAmountShowsOnlyThatPartOfIt)
 {
     auto& image = widget(*root, {0, 0}, {1, 1}).addComponent<gh::Image>();
