@@ -2,6 +2,7 @@
 #include "platform/render/ParticleEmitter.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -300,6 +301,47 @@ TEST(DriveModelDeterminism, SameInputsEndAtTheSamePosition)
     for (const glm::vec3& p : a)
         farthest = std::max(farthest, glm::distance(a.front(), p));
     EXPECT_GT(farthest, 20.0f);
+}
+
+// A fixed drive of 2000 physics steps hashed to the millimetre: any change of compiler, flags, solver or tuning
+// that changes the simulation shows here. When such a change is meant, put the new hash in kGolden.
+TEST(DriveModelDeterminism, AFixedDriveGivesTheGoldenHash)
+{
+    constexpr std::uint64_t kGolden = 9107551490127375865ull;
+    GroundRun f;
+    f.load();
+    std::uint64_t hash = 1469598103934665603ull; // FNV-1a
+    auto mix = [&hash](float value)
+    {
+        const auto quantised = static_cast<std::int64_t>(std::llround(static_cast<double>(value) * 1000.0));
+        for (int byte = 0; byte < 8; ++byte)
+        {
+            hash ^= static_cast<std::uint64_t>(quantised >> (8 * byte)) & 0xFFu;
+            hash *= 1099511628211ull;
+        }
+    };
+    f.press(f.forwardPedal());
+    for (int step = 0; step < 2000; ++step)
+    {
+        if (step == 300)
+            f.axes->hold("Horizontal", 0.7f);
+        if (step == 700)
+            f.axes->hold("Horizontal", -0.4f);
+        if (step == 1100)
+        {
+            f.axes->hold("Horizontal", 0.0f);
+            f.release(f.forwardPedal());
+            f.press(f.backPedal());
+        }
+        if (step == 1500)
+            f.release(f.backPedal());
+        f.engine.runFrame(f.engine.time().fixedDeltaTime()); // one physics step a frame
+        const glm::vec3 p = f.truck().transform().position();
+        const glm::quat q = f.truck().transform().rotation();
+        for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z})
+            mix(v);
+    }
+    EXPECT_EQ(hash, kGolden) << "the simulation changed; if that is meant, set kGolden to " << hash;
 }
 
 } // namespace
