@@ -7,6 +7,8 @@
 #include "platform/storage/PreferenceStore.h"
 #include "progress/Helper.h"
 
+#include <limits>
+
 void SaveManager::describe(gh::TypeBuilder<SaveManager>& t)
 {
     t.operation("Load", &SaveManager::Load)
@@ -124,7 +126,8 @@ void SaveManager::Save()
 
 void SaveManager::CompleteLevel(int index)
 {
-    if (!state || index != state->completedLevel)
+    // The count stops at the largest stored value instead of wrapping round.
+    if (!state || index != state->completedLevel || state->completedLevel == std::numeric_limits<int>::max())
         return;
     ++state->completedLevel;
     Save();
