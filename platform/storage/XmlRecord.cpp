@@ -102,9 +102,10 @@ std::optional<std::vector<std::optional<std::int32_t>>> XmlRecord::read(std::str
                                                                         std::string& error)
 {
     pugi::xml_document doc;
-    // No escapes: entity and character references stay as written. DOCTYPE declarations are skipped and
-    // never applied; pugixml loads nothing external. The text is taken as UTF-8 whatever it declares.
-    constexpr unsigned kOptions = pugi::parse_default & ~pugi::parse_escapes;
+    // Character references and the five predefined entities are read; pugixml knows no other entity, so
+    // a declared one stays as written and fails as a value. DOCTYPE declarations are skipped and never
+    // applied; pugixml loads nothing external. The text is taken as UTF-8 whatever it declares.
+    constexpr unsigned kOptions = pugi::parse_default | pugi::parse_escapes;
     const pugi::xml_parse_result parsed =
         doc.load_buffer(document.data(), document.size(), kOptions, pugi::encoding_utf8);
     if (!parsed)

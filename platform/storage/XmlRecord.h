@@ -33,8 +33,9 @@ public:
 
     /// Reads a document whose root element must be `root` in no namespace. Child elements in no namespace
     /// are matched to `names` in any order (the last one wins); other elements and all attributes are
-    /// ignored, as is the declared encoding. Each matched value must be a 32-bit decimal integer. No
-    /// entities are expanded and nothing external is loaded. On failure returns nullopt and sets `error`.
+    /// ignored, as is the declared encoding. Each matched value must be a 32-bit decimal integer; character
+    /// references (`&#49;`) read as their character. Declared entities are never expanded and nothing external
+    /// is loaded. On failure returns nullopt and sets `error`.
     /// The result holds one value per name, nullopt where the element is missing.
     [[nodiscard]] static std::optional<std::vector<std::optional<std::int32_t>>>
     read(std::string_view document, std::string_view root, std::span<const std::string_view> names, std::string& error);
