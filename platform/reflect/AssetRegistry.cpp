@@ -3,6 +3,17 @@
 namespace gh
 {
 
+bool AssetRegistry::isAssetName(std::string_view name, bool folders)
+{
+    if (name.empty() || name.find("..") != std::string_view::npos ||
+        name.find_first_of(std::string_view("\\:\0", 3)) != std::string_view::npos)
+        return false;
+    if (!folders)
+        return name.find('/') == std::string_view::npos;
+    return name.front() != '/' && name.back() != '/' && name.find("//") == std::string_view::npos &&
+           name.find("./") == std::string_view::npos && name.find("/.") == std::string_view::npos && name != ".";
+}
+
 std::shared_ptr<Asset> AssetRegistry::getErased(std::type_index type, const std::string& name, std::string& error)
 {
     std::lock_guard lock(m_mutex);

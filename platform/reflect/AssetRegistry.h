@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <typeindex>
 
 namespace gh
@@ -37,6 +38,10 @@ public:
 
     /// The asset folder (holds scenes/, prefabs/, build.json, textures/ …).
     [[nodiscard]] const std::string& directory() const { return m_directory; }
+    /// Whether `name` names a file inside one folder of the assets: not empty, no "..", no '\\', ':' or NUL,
+    /// and '/' only between non-empty folder names when `folders` allows them. Scene and prefab names pass it
+    /// before any file is opened, so no name reaches outside its folder.
+    [[nodiscard]] static bool isAssetName(std::string_view name, bool folders);
     /// The full path of a file in the asset folder.
     [[nodiscard]] std::string path(const std::string& relative) const { return m_directory + "/" + relative; }
 

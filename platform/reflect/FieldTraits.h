@@ -28,7 +28,7 @@ template <> struct FieldTraits<bool>
     static void read(const Json& j, bool& v, LoadContext& ctx)
     {
         if (!j.is_boolean())
-            ctx.fail("expected true or false, got " + j.dump());
+            ctx.fail("expected true or false, got " + shortDump(j));
         v = j.get<bool>();
     }
     static Json write(const bool& v) { return v; }
@@ -40,11 +40,11 @@ template <typename T> struct FieldTraits<T, std::enable_if_t<std::is_integral_v<
     static void read(const Json& j, T& v, LoadContext& ctx)
     {
         if (!j.is_number_integer())
-            ctx.fail("expected an integer, got " + j.dump());
+            ctx.fail("expected an integer, got " + shortDump(j));
         const auto wide = j.get<long long>();
         if (wide < static_cast<long long>(std::numeric_limits<T>::min()) ||
             wide > static_cast<long long>(std::numeric_limits<T>::max()))
-            ctx.fail("integer out of range: " + j.dump());
+            ctx.fail("integer out of range: " + shortDump(j));
         v = static_cast<T>(wide);
     }
     static Json write(const T& v) { return v; }
@@ -56,7 +56,7 @@ template <typename T> struct FieldTraits<T, std::enable_if_t<std::is_floating_po
     static void read(const Json& j, T& v, LoadContext& ctx)
     {
         if (!j.is_number())
-            ctx.fail("expected a number, got " + j.dump());
+            ctx.fail("expected a number, got " + shortDump(j));
         v = j.get<T>();
     }
     static Json write(const T& v) { return v; }
@@ -69,7 +69,7 @@ template <typename T> struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>>
     static void read(const Json& j, T& v, LoadContext& ctx)
     {
         if (!j.is_number_integer())
-            ctx.fail("expected an integer (enumeration value), got " + j.dump());
+            ctx.fail("expected an integer (enumeration value), got " + shortDump(j));
         v = static_cast<T>(j.get<int>());
     }
     static Json write(const T& v) { return static_cast<int>(v); }
@@ -81,7 +81,7 @@ template <> struct FieldTraits<std::string>
     static void read(const Json& j, std::string& v, LoadContext& ctx)
     {
         if (!j.is_string())
-            ctx.fail("expected a text, got " + j.dump());
+            ctx.fail("expected a text, got " + shortDump(j));
         v = j.get<std::string>();
     }
     static Json write(const std::string& v) { return v; }
@@ -95,11 +95,11 @@ template <glm::length_t N> struct FieldTraits<glm::vec<N, float, glm::defaultp>>
     static void read(const Json& j, Vec& v, LoadContext& ctx)
     {
         if (!j.is_array() || j.size() != static_cast<size_t>(N))
-            ctx.fail("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
+            ctx.fail("expected an array of " + std::to_string(N) + " numbers, got " + shortDump(j));
         for (glm::length_t i = 0; i < N; ++i)
         {
             if (!j[i].is_number())
-                ctx.fail("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
+                ctx.fail("expected an array of " + std::to_string(N) + " numbers, got " + shortDump(j));
             v[i] = j[i].get<float>();
         }
     }
@@ -132,7 +132,7 @@ template <> struct FieldTraits<Handle<SceneObject>>
             return;
         }
         if (!j.is_string())
-            ctx.fail("expected an object reference \"#id\" or null, got " + j.dump());
+            ctx.fail("expected an object reference \"#id\" or null, got " + shortDump(j));
         v = Handle<SceneObject>(&ctx.object(j.get<std::string>()));
     }
     static Json write(const Handle<SceneObject>& v) { return v ? Json(v->name()) : Json(); }
@@ -150,11 +150,11 @@ template <typename T> struct FieldTraits<Handle<T>, std::enable_if_t<std::is_bas
             return;
         }
         if (!j.is_string())
-            ctx.fail("expected an object reference \"#id\" or null, got " + j.dump());
+            ctx.fail("expected an object reference \"#id\" or null, got " + shortDump(j));
         SceneObject& target = ctx.object(j.get<std::string>());
         T* component = target.getComponent<T>();
         if (!component)
-            ctx.fail("object " + j.dump() + " has no component of the field's type");
+            ctx.fail("object " + shortDump(j) + " has no component of the field's type");
         v = Handle<T>(component);
     }
     static Json write(const Handle<T>& v) { return v ? Json(v->object().name()) : Json(); }
@@ -172,7 +172,7 @@ template <typename T> struct FieldTraits<std::shared_ptr<T>>
             return;
         }
         if (!j.is_string())
-            ctx.fail("expected an asset name, got " + j.dump());
+            ctx.fail("expected an asset name, got " + shortDump(j));
         std::string error;
         v = ctx.assets().template get<T>(j.get<std::string>(), &error);
         if (!v)
@@ -188,7 +188,7 @@ template <typename T> struct FieldTraits<std::vector<T>>
     static void read(const Json& j, std::vector<T>& v, LoadContext& ctx)
     {
         if (!j.is_array())
-            ctx.fail("expected an array, got " + j.dump());
+            ctx.fail("expected an array, got " + shortDump(j));
         v.clear();
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i)
@@ -210,7 +210,7 @@ template <typename T, size_t N> struct FieldTraits<std::array<T, N>>
     static void read(const Json& j, std::array<T, N>& v, LoadContext& ctx)
     {
         if (!j.is_array() || j.size() != N)
-            ctx.fail("expected an array of exactly " + std::to_string(N) + " entries, got " + j.dump());
+            ctx.fail("expected an array of exactly " + std::to_string(N) + " entries, got " + shortDump(j));
         for (size_t i = 0; i < N; ++i)
             FieldTraits<T>::read(j[i], v[i], ctx);
     }

@@ -7,6 +7,53 @@
 namespace gh
 {
 
+namespace
+{
+// Appends the compact JSON of `value` to `out`, stopping soon after `out` passes `limit` characters.
+void appendLimited(const Json& value, std::string& out, std::size_t limit)
+{
+    constexpr auto kReplace = Json::error_handler_t::replace;
+    if (value.is_array() || value.is_object())
+    {
+        out += value.is_array() ? '[' : '{';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end(); ++it)
+        {
+            if (out.size() > limit)
+                return;
+            if (!first)
+                out += ',';
+            first = false;
+            if (value.is_object())
+                out += shortDump(Json(it.key()), limit) + ':';
+            appendLimited(*it, out, limit);
+        }
+        out += value.is_array() ? ']' : '}';
+    }
+    else if (value.is_string() && value.get_ref<const std::string&>().size() > limit)
+        out += Json(value.get_ref<const std::string&>().substr(0, limit + 1)).dump(-1, ' ', false, kReplace);
+    else
+        out += value.dump(-1, ' ', false, kReplace);
+}
+} // namespace
+
+std::string shortText(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return std::string(text);
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(text.substr(0, cut)) + "…";
+}
+
+std::string shortDump(const Json& value, std::size_t limit)
+{
+    std::string out;
+    appendLimited(value, out, limit);
+    return shortText(out, limit);
+}
+
 LoadContext::LoadContext(Scene& scene, AssetRegistry& assets, std::string file)
     : m_scene(scene), m_assets(assets), m_file(std::move(file))
 {
@@ -27,9 +74,9 @@ std::string LoadContext::where() const
     std::string out = m_file;
     auto append = [&out](const std::string& part) { out += (out.empty() ? "" : ": ") + part; };
     if (!m_object.empty())
-        append("object '" + m_object + "'");
+        append("object '" + shortText(m_object) + "'");
     if (!m_field.empty())
-        append("field '" + m_field + "'");
+        append("field '" + shortText(m_field) + "'");
     return out;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 
 namespace gh
 {
@@ -12,6 +14,15 @@ class Scene;
 class SceneObject;
 
 using Json = nlohmann::json;
+
+/// How many characters of a value an error message quotes.
+inline constexpr std::size_t kQuotedLength = 100;
+
+/// A value as compact JSON text for an error message, cut after about `limit` characters ("…" marks the
+/// cut); a huge value is never written out whole.
+[[nodiscard]] std::string shortDump(const Json& value, std::size_t limit = kQuotedLength);
+/// A text cut after about `limit` characters ("…" marks the cut), never inside a UTF-8 sequence.
+[[nodiscard]] std::string shortText(std::string_view text, std::size_t limit = kQuotedLength);
 
 /// What a field reader needs while a scene or prefab is built: the scene, the assets, and where in
 /// which file it is, so that every error names the file, the object and the field.

@@ -3,6 +3,7 @@
 #include "platform/core/SceneSource.h"
 #include "platform/reflect/AssetRegistry.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -18,16 +19,82 @@ const std::set<std::string> kObjectKeys = {"id",       "name",      "tag",    "a
 
 [[noreturn]] void fail(const std::string& file, const std::string& id, const std::string& what)
 {
-    throw SceneLoadError(file + (id.empty() ? "" : ": object '" + id + "'") + ": " + what);
+    throw SceneLoadError(file + (id.empty() ? "" : ": object '" + shortText(id) + "'") + ": " + what);
+}
+
+[[noreturn]] void fail(const std::string& file, const std::string& id, const std::string& field,
+                       const std::string& what)
+{
+    fail(file, id, "field '" + shortText(field) + "': " + what);
+}
+
+/// Parses JSON text, refusing values nested deeper than `maxDepth` before the parser builds them; the error
+/// names the object (its "id") and the field being read there.
+Json parseLimited(const std::string& text, const std::string& file, int maxDepth)
+{
+    struct Frame
+    {
+        bool isObject = false;
+        std::string key;
+        std::string id;
+        std::string type;
+    };
+    std::vector<Frame> frames;
+    auto tooDeep = [&]()
+    {
+        std::string id;
+        std::string field;
+        for (const Frame& f : frames)
+        {
+            if (!f.id.empty())
+                id = f.id;
+            if (f.isObject && !f.key.empty())
+                field = f.type.empty() ? f.key : f.type + "." + f.key;
+        }
+        const std::string what = "values nest deeper than " + std::to_string(maxDepth) + " levels";
+        if (field.empty())
+            fail(file, id, what);
+        fail(file, id, field, what);
+    };
+    const Json::parser_callback_t callback = [&](int, Json::parse_event_t event, Json& parsed)
+    {
+        switch (event)
+        {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                if (static_cast<int>(frames.size()) >= maxDepth)
+                    tooDeep();
+                frames.push_back({event == Json::parse_event_t::object_start, {}, {}, {}});
+                break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                frames.pop_back();
+                break;
+            case Json::parse_event_t::key:
+                frames.back().key = parsed.get<std::string>();
+                break;
+            case Json::parse_event_t::value:
+                if (!frames.empty() && frames.back().isObject && parsed.is_string())
+                {
+                    if (frames.back().key == "id")
+                        frames.back().id = parsed.get<std::string>();
+                    else if (frames.back().key == "type")
+                        frames.back().type = parsed.get<std::string>();
+                }
+                break;
+        }
+        return true;
+    };
+    return Json::parse(text, callback);
 }
 
 void checkKeys(const Json& object, const std::string& file, const std::string& id)
 {
     if (!object.is_object())
-        fail(file, id, "an object entry must be a JSON object, got " + object.dump());
+        fail(file, id, "an object entry must be a JSON object, got " + shortDump(object));
     for (const auto& [key, value] : object.items())
         if (!kObjectKeys.contains(key))
-            fail(file, id, "unknown key '" + key + "'");
+            fail(file, id, "unknown key '" + shortText(key) + "'");
 }
 
 /// Rewrites "#local" references of a prefab into "#INSTANCE/local" (or "#INSTANCE" for the root).
@@ -55,7 +122,7 @@ void mergeComponents(Json& components, const Json& overrides, const std::string&
     for (const auto& over : overrides)
     {
         if (!over.is_object() || !over.contains("type") || !over["type"].is_string())
-            fail(file, id, "every component needs a \"type\" text, got " + over.dump());
+            fail(file, id, "every component needs a \"type\" text, got " + shortDump(over));
         bool merged = false;
         for (auto& existing : components)
             if (existing["type"] == over["type"])
@@ -95,11 +162,11 @@ Json SceneDocument::readFile(const std::string& relativePath) const
     text << in.rdbuf();
     try
     {
-        return Json::parse(text.str());
+        return parseLimited(text.str(), path, kMaxValueDepth);
     }
     catch (const Json::parse_error& e)
     {
-        throw SceneLoadError(path + ": not valid JSON: " + e.what());
+        throw SceneLoadError(path + ": not valid JSON: " + shortText(e.what(), 3 * kQuotedLength));
     }
 }
 
@@ -130,8 +197,9 @@ std::vector<ObjectEntry> SceneDocument::expand(const Json& objects, const std::s
         throw SceneLoadError(file + ": \"objects\" must be an array");
     std::vector<ObjectEntry> out;
     int anonymous = 0;
+    Walk walk;
     for (const auto& object : objects)
-        expandObject(object, file, "", out, anonymous);
+        expandObject(object, file, "", out, anonymous, walk);
     std::set<std::string> seen;
     for (const auto& entry : out)
         if (!seen.insert(entry.object["id"].get<std::string>()).second)
@@ -140,13 +208,13 @@ std::vector<ObjectEntry> SceneDocument::expand(const Json& objects, const std::s
 }
 
 void SceneDocument::expandObject(const Json& object, const std::string& file, const std::string& parentRef,
-                                 std::vector<ObjectEntry>& out, int& anonymous)
+                                 std::vector<ObjectEntry>& out, int& anonymous, Walk& walk)
 {
     std::string id;
     if (object.is_object() && object.contains("id"))
     {
         if (!object["id"].is_string() || object["id"].get<std::string>().empty())
-            fail(file, "", "\"id\" must be a non-empty text, got " + object["id"].dump());
+            fail(file, "", "\"id\" must be a non-empty text, got " + shortDump(object["id"]));
         id = object["id"].get<std::string>();
     }
     checkKeys(object, file, id);
@@ -155,7 +223,7 @@ void SceneDocument::expandObject(const Json& object, const std::string& file, co
 
     if (object.contains("prefab"))
     {
-        expandInstance(object, file, id, parentRef, out, anonymous);
+        expandInstance(object, file, id, parentRef, out, anonymous, walk);
         return;
     }
     if (object.contains("overrides"))
@@ -176,32 +244,59 @@ void SceneDocument::expandObject(const Json& object, const std::string& file, co
         fail(file, id, "'components' must be an array");
     for (const auto& component : entry["components"])
         if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
-            fail(file, id, "every component needs a \"type\" text, got " + component.dump());
+            fail(file, id, "every component needs a \"type\" text, got " + shortDump(component));
     out.push_back({std::move(entry), file});
 
-    if (object.contains("children"))
-    {
-        if (!object["children"].is_array())
-            fail(file, id, "'children' must be an array");
-        for (const auto& child : object["children"])
-            expandObject(child, file, "#" + id, out, anonymous);
-    }
+    expandChildren(object, file, id, out, anonymous, walk);
+}
+
+void SceneDocument::expandChildren(const Json& object, const std::string& file, const std::string& id,
+                                   std::vector<ObjectEntry>& out, int& anonymous, Walk& walk)
+{
+    if (!object.contains("children"))
+        return;
+    if (!object["children"].is_array())
+        fail(file, id, "'children' must be an array");
+    if (object["children"].empty())
+        return;
+    if (walk.depth >= kMaxNesting)
+        fail(file, id, "children", "objects nest deeper than " + std::to_string(kMaxNesting) + " levels");
+    ++walk.depth;
+    for (const auto& child : object["children"])
+        expandObject(child, file, "#" + id, out, anonymous, walk);
+    --walk.depth;
 }
 
 void SceneDocument::expandInstance(const Json& object, const std::string& file, const std::string& id,
-                                   const std::string& parentRef, std::vector<ObjectEntry>& out, int& anonymous)
+                                   const std::string& parentRef, std::vector<ObjectEntry>& out, int& anonymous,
+                                   Walk& walk)
 {
     if (!object["prefab"].is_string())
-        fail(file, id, "'prefab' must be a prefab name, got " + object["prefab"].dump());
+        fail(file, id, "'prefab' must be a prefab name, got " + shortDump(object["prefab"]));
     const std::string name = object["prefab"].get<std::string>();
+    if (!AssetRegistry::isAssetName(name, true))
+        fail(file, id, "prefab", "not a prefab name: \"" + shortText(name) + "\"");
+    if (std::find(walk.prefabs.begin(), walk.prefabs.end(), name) != walk.prefabs.end())
+    {
+        std::string chain;
+        for (auto it = std::find(walk.prefabs.begin(), walk.prefabs.end(), name); it != walk.prefabs.end(); ++it)
+            chain += *it + " -> ";
+        fail(file, id, "prefab", "prefab '" + name + "' includes itself (" + shortText(chain + name) + ")");
+    }
+    if (walk.depth >= kMaxNesting)
+        fail(file, id, "prefab", "objects nest deeper than " + std::to_string(kMaxNesting) + " levels");
     const std::string prefabFile = m_assets.path("prefabs/" + name + ".json");
     const Json& doc = prefab(name, file);
 
-    // The prefab's own objects, expanded on their own, then given instance ids.
+    // The prefab's own objects, expanded on their own one level deeper, then given instance ids.
     std::vector<ObjectEntry> inner;
     int innerAnonymous = 0;
+    walk.prefabs.push_back(name);
+    ++walk.depth;
     for (const auto& o : doc["objects"])
-        expandObject(o, prefabFile, "", inner, innerAnonymous);
+        expandObject(o, prefabFile, "", inner, innerAnonymous, walk);
+    --walk.depth;
+    walk.prefabs.pop_back();
     std::map<std::string, std::string> ids;
     const std::string rootLocal = inner.front().object["id"].get<std::string>();
     for (const auto& e : inner)
@@ -235,7 +330,7 @@ void SceneDocument::expandInstance(const Json& object, const std::string& file, 
         {
             auto it = ids.find(local);
             if (it == ids.end())
-                fail(file, id, "overrides: prefab '" + name + "' has no object with id '" + local + "'");
+                fail(file, id, "overrides: prefab '" + name + "' has no object with id '" + shortText(local) + "'");
             checkKeys(over, file, id + "/" + local);
             for (auto& e : inner)
                 if (e.object["id"] == it->second)
@@ -245,13 +340,7 @@ void SceneDocument::expandInstance(const Json& object, const std::string& file, 
     for (auto& e : inner)
         out.push_back(std::move(e));
 
-    if (object.contains("children"))
-    {
-        if (!object["children"].is_array())
-            fail(file, id, "'children' must be an array");
-        for (const auto& child : object["children"])
-            expandObject(child, file, "#" + id, out, anonymous);
-    }
+    expandChildren(object, file, id, out, anonymous, walk);
 }
 
 } // namespace gh

@@ -43,11 +43,25 @@ public:
     /// their nested children). Throws SceneLoadError.
     [[nodiscard]] std::vector<ObjectEntry> expand(const Json& objects, const std::string& file);
 
+    /// How deep objects may nest, counting children and prefab instances inside prefabs.
+    static constexpr int kMaxNesting = 64;
+    /// How deep the values of a file may nest (arrays and objects); a scene nesting kMaxNesting objects fits.
+    static constexpr int kMaxValueDepth = 256;
+
 private:
+    /// Where an expansion is: the prefabs being expanded (outermost first) and how deep objects nest.
+    struct Walk
+    {
+        std::vector<std::string> prefabs;
+        int depth = 1;
+    };
+
     void expandObject(const Json& object, const std::string& file, const std::string& parentRef,
-                      std::vector<ObjectEntry>& out, int& anonymous);
+                      std::vector<ObjectEntry>& out, int& anonymous, Walk& walk);
     void expandInstance(const Json& object, const std::string& file, const std::string& id,
-                        const std::string& parentRef, std::vector<ObjectEntry>& out, int& anonymous);
+                        const std::string& parentRef, std::vector<ObjectEntry>& out, int& anonymous, Walk& walk);
+    void expandChildren(const Json& object, const std::string& file, const std::string& id,
+                        std::vector<ObjectEntry>& out, int& anonymous, Walk& walk);
     [[nodiscard]] const Json& prefab(const std::string& name, const std::string& file);
 
     AssetRegistry& m_assets;

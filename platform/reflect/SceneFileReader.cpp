@@ -27,7 +27,7 @@ void SceneFileReader::loadBuildList()
     for (const auto& name : doc["scenes"])
     {
         if (!name.is_string())
-            throw SceneLoadError(file + ": scene names must be texts, got " + name.dump());
+            throw SceneLoadError(file + ": scene names must be texts, got " + shortDump(name));
         m_buildList.push_back(name.get<std::string>());
     }
 }
@@ -54,8 +54,8 @@ std::unique_ptr<Scene> SceneFileReader::build(Engine& engine, const std::string&
                                               const std::function<void(float)>& progress)
 {
     const std::string relative = "scenes/" + name + ".json";
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
-        throw SceneLoadError("scene '" + name + "': not a scene name");
+    if (!AssetRegistry::isAssetName(name, false))
+        throw SceneLoadError("scene '" + shortText(name) + "': not a scene name");
     if (!std::filesystem::exists(m_assets.path(relative)))
         throw SceneLoadError(m_assets.path(relative) + ": scene '" + name + "' not found");
     return buildFromJson(engine, m_document.readFile(relative), m_assets.path(relative), progress);
@@ -79,7 +79,7 @@ std::unique_ptr<Scene> SceneFileReader::buildFromJson(Engine& engine, const Json
             continue;
         auto section = m_sections.find(key);
         if (section == m_sections.end())
-            throw SceneLoadError(file + ": unknown section '" + key + "'");
+            throw SceneLoadError(file + ": unknown section '" + shortText(key) + "'");
         ctx.setFile(file);
         ctx.setObject("");
         ctx.setField(key);
@@ -153,7 +153,7 @@ void SceneFileReader::buildObjects(Scene& scene, const std::vector<ObjectEntry>&
             ctx.setField("components");
             const TypeInfo* info = m_types.find(type);
             if (!info || !info->create)
-                ctx.fail("unknown component type '" + type + "'");
+                ctx.fail("unknown component type '" + shortText(type) + "'");
             b.components.emplace_back(info->create(), &c);
         }
         built.push_back(std::move(b));
@@ -201,7 +201,7 @@ void SceneFileReader::buildObjects(Scene& scene, const std::vector<ObjectEntry>&
                 }
                 const FieldInfo* fieldInfo = info->field(key);
                 if (!fieldInfo)
-                    ctx.fail("unknown field '" + key + "' of " + info->name);
+                    ctx.fail("unknown field '" + shortText(key) + "' of " + info->name);
                 fieldInfo->read(*component, value, ctx);
             }
             ctx.setField(info->name);

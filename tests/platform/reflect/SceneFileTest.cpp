@@ -212,6 +212,152 @@ TEST_F(SceneFileFixture, InstantiatedPrefabWakesInALiveScene)
     EXPECT_FLOAT_EQ(root.getComponent<Wheel>()->radius, 0.9f);
 }
 
+// `count` objects, each the one child of the one before; ids n0, n1, …
+std::string nestedChildren(int count)
+{
+    std::string out = "[";
+    for (int i = 0; i < count; ++i)
+        out += (i == 0 ? "" : ", \"children\": [") + std::string("{ \"id\": \"n") + std::to_string(i) + "\"";
+    for (int i = count - 1; i > 0; --i)
+        out += "}]";
+    return out + "}]";
+}
+
+TEST_F(SceneFileFixture, PrefabCyclesAndDeepNestingFailNamingFileObjectAndField)
+{
+    write("prefabs/self.json", R"({ "objects": [ { "id": "root", "prefab": "self" } ] })");
+    write("prefabs/a.json", R"({ "objects": [ { "id": "root", "prefab": "trucks/b" } ] })");
+    write("prefabs/trucks/b.json", R"({ "objects": [ { "id": "root", "prefab": "a" } ] })");
+    write("prefabs/nest.json",
+          R"({ "objects": [ { "id": "root", "children": [ { "id": "inner", "prefab": "nest" } ] } ] })");
+    // A chain of 70 distinct prefabs, each an instance of the next.
+    for (int i = 0; i < 70; ++i)
+        write("prefabs/chain" + std::to_string(i) + ".json",
+              R"({ "objects": [ { "id": "c", "prefab": "chain)" + std::to_string(i + 1) + R"(" } ] })");
+    write("prefabs/chain70.json", R"({ "objects": [ { "id": "end" } ] })");
+    std::string deepValue = std::string(100000, '[') + std::string(100000, ']');
+
+    struct Case
+    {
+        std::string objects;
+        const char* expected; // nullptr: the scene loads
+    };
+    const Case cases[] = {
+        {R"([{ "id": "t", "prefab": "self" }])", "field 'prefab': prefab 'self' includes itself (self -> self)"},
+        {R"([{ "id": "t", "prefab": "a" }])", "field 'prefab': prefab 'a' includes itself (a -> trucks/b -> a)"},
+        {R"([{ "id": "t", "prefab": "nest" }])", "object 'inner': field 'prefab': prefab 'nest' includes itself"},
+        {R"([{ "id": "t", "prefab": "chain0" }])", "object 'c': field 'prefab': objects nest deeper than 64 levels"},
+        {nestedChildren(64), nullptr}, // the deepest allowed
+        {nestedChildren(65), "object 'n63': field 'children': objects nest deeper than 64 levels"},
+        {nestedChildren(20000), "object 'n126': field 'children': values nest deeper than 256 levels"},
+        {R"([{ "id": "t", "components": [ { "type": "Truck", "offset": )" + deepValue + "} ] }]",
+         "object 't': field 'Truck.offset': values nest deeper than 256 levels"},
+    };
+    for (const auto& c : cases)
+    {
+        write("scenes/Deep.json", R"({ "scene": "Deep", "objects": )" + c.objects + "}");
+        const std::string error = loadError("Deep");
+        if (!c.expected)
+        {
+            EXPECT_EQ(error, "");
+            continue;
+        }
+        EXPECT_NE(error.find(".json: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nwanted: " << c.expected;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+    }
+}
+
+TEST_F(SceneFileFixture, PrefabNamesStayInsideThePrefabFolder)
+{
+    // A file outside the prefab folder that would read as a prefab.
+    write("scenes/Target.json", R"({ "objects": [ { "id": "root" } ] })");
+    write("Loose.json", R"({ "objects": [ { "id": "root" } ] })");
+    const char* names[] = {"../scenes/Target",
+                           "trucks/../../scenes/Target",
+                           "../Loose",
+                           "/",
+                           "trucks//x",
+                           "trucks/",
+                           "./x",
+                           "a\\b",
+                           "c:x",
+                           ""};
+    for (const char* name : names)
+    {
+        write("scenes/Out.json",
+              std::string(R"({ "scene": "Out", "objects": [ { "id": "t", "prefab": )") + Json(name).dump() + "} ] }");
+        const std::string error = loadError("Out");
+        EXPECT_NE(error.find("scenes/Out.json: object 't': field 'prefab': not a prefab name"), std::string::npos)
+            << name << ": " << error;
+    }
+    EXPECT_NE(loadError("../scenes/Out").find("not a scene name"), std::string::npos);
+    EXPECT_NE(loadError("a\\b").find("not a scene name"), std::string::npos);
+}
+
+TEST_F(SceneFileFixture, ErrorsQuoteAtMostAboutAHundredCharactersOfAValue)
+{
+    std::string bigArray = "[0";
+    for (int i = 1; i < 200000; ++i)
+        bigArray += ",0";
+    bigArray += "]";
+    const std::string bigText = "\"" + std::string(100000, 'x') + "\"";
+    const std::string bigObject = R"({ "a": )" + bigArray + R"(, "b": )" + bigText + "}";
+    struct Case
+    {
+        std::string field;
+        std::string value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"offset", bigArray, "field 'Truck.offset': expected an array of 3 numbers, got [0,0,0,"},
+        {"gears", bigText, "field 'Truck.gears': expected an integer, got \"xxx"},
+        {"label", bigObject, "field 'Truck.label': expected a text, got {\"a\":[0,0,"},
+        {"wheels", bigObject, "field 'Truck.wheels': expected an array of exactly 2 entries, got {"},
+        {"gears", "[" + bigText + "]", "field 'Truck.gears': expected an integer, got [\"xxx"},
+        {std::string(100000, 'k'), "1", "field 'Truck.kkk"}, // a huge field name is cut too
+    };
+    for (const auto& c : cases)
+    {
+        write("scenes/Big.json", R"({ "scene": "Big", "objects": [ { "id": "t", "components": [ { "type": "Truck", ")" +
+                                     c.field + "\": " + c.value + "} ] } ] }");
+        const std::string error = loadError("Big");
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 400u) << error.substr(0, 300);
+        EXPECT_NE(error.find("…"), std::string::npos) << "the cut is marked";
+    }
+    // A short value is quoted whole, and a cut never splits a UTF-8 sequence.
+    EXPECT_EQ(gh::shortDump(Json::parse(R"([1, "two", {"three": 3}])")), R"([1,"two",{"three":3}])");
+    EXPECT_EQ(gh::shortText(std::string(99, 'a') + "\xC3\xA9xyz"), std::string(99, 'a') + "…");
+}
+
+// The broken asset fixtures fail with the error the validator prints, and never crash it.
+TEST(BadAssets, PrefabLoopsAndEscapesFailNamingTheField)
+{
+    gh::Engine engine;
+    gh::TypeRegistry types;
+    gh::AssetRegistry assets(std::string(GEARHAUL_SOURCE_DIR) + "/tests/data/bad-assets");
+    gh::SceneFileReader reader(types, assets);
+    const std::pair<const char*, const char*> cases[] = {
+        {"PrefabLoop", "prefabs/loop/trailer.json: object 'trailer': field 'prefab': prefab 'loop/truck' includes "
+                       "itself (loop/truck -> loop/trailer -> loop/truck)"},
+        {"PrefabOutside", "scenes/PrefabOutside.json: object 'escape': field 'prefab': not a prefab name"},
+    };
+    for (const auto& [scene, expected] : cases)
+    {
+        std::string error;
+        try
+        {
+            (void)reader.build(engine, scene, {});
+        }
+        catch (const gh::SceneLoadError& e)
+        {
+            error = e.what();
+        }
+        EXPECT_NE(error.find(expected), std::string::npos) << scene << ": " << error;
+    }
+}
+
 TEST(TypeTables, OperationsFieldsAndStaticsByName)
 {
     gh::TypeRegistry types;
