@@ -1,30 +1,51 @@
 #include "platform/app/CommandLine.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 namespace gh
 {
 
 namespace
 {
-bool parseNumber(const std::string& text, long min, long max, long& out)
+// Whole bounds print as integers ("1000000", not "1e+06") so that messages read plainly.
+std::string showBound(double bound)
 {
-    try
-    {
-        size_t used = 0;
-        const long value = std::stol(text, &used);
-        if (used != text.size() || value < min || value > max)
-            return false;
-        out = value;
-        return true;
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
+    char text[32];
+    if (std::abs(bound) < 1e15 && bound == std::floor(bound))
+        std::snprintf(text, sizeof text, "%.0f", bound);
+    else
+        std::snprintf(text, sizeof text, "%g", bound);
+    return text;
 }
 } // namespace
+
+ParsedNumber parseNumberInRange(std::string_view text, const NumberRange& range)
+{
+    ParsedNumber out;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    bool read = false;
+    if (range.whole)
+    {
+        long long whole = 0;
+        const auto [end, ec] = std::from_chars(first, last, whole);
+        read = ec == std::errc() && end == last;
+        out.value = static_cast<double>(whole);
+    }
+    else
+    {
+        // from_chars takes no '+', no spaces and no "0x"; it does take "nan" and "inf", refused below.
+        const auto [end, ec] = std::from_chars(first, last, out.value, std::chars_format::general);
+        read = ec == std::errc() && end == last && std::isfinite(out.value);
+    }
+    if (!read || out.value < range.min || out.value > range.max)
+        out.error = range.what + " must be a " + (range.whole ? "whole " : "") + "number from " + showBound(range.min) +
+                    " to " + showBound(range.max) + ", got '" + std::string(text) + "'";
+    return out;
+}
 
 std::string usageText()
 {
@@ -61,6 +82,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
             {
                 out.error = "option " + a + " needs a value";
+                return false;
+            }
+            // An empty name or path is always a slip (an unset shell variable), never a choice.
+            if (args[i + 1].empty())
+            {
+                out.error = "option " + a + " needs a value, got ''";
                 return false;
             }
             into = args[++i];
@@ -108,18 +135,18 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
         {
             if (!value(text))
                 return out;
-            long n = 0;
             const bool frames = a == "--frames";
-            if (!parseNumber(text, frames ? 0 : 1, frames ? std::numeric_limits<long>::max() : 17, n))
+            const ParsedNumber n =
+                parseNumberInRange(text, frames ? NumberRange{a, 0, kMaxFrames, true} : NumberRange{a, 1, 17, true});
+            if (!n.error.empty())
             {
-                out.error = frames ? "--frames needs a whole number of frames, got '" + text + "'"
-                                   : "--truck needs a truck number from 1 to 17, got '" + text + "'";
+                out.error = n.error;
                 return out;
             }
             if (frames)
-                o.frames = n;
+                o.frames = static_cast<long>(n.value);
             else
-                o.truck = static_cast<int>(n);
+                o.truck = static_cast<int>(n.value);
         }
         else if (!a.empty() && a[0] == '-')
         {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gh
@@ -33,6 +34,29 @@ struct ParsedCommandLine
     std::string error;
 };
 [[nodiscard]] ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+
+/// The most frames --frames or a script's `wait frames` may ask for (about 190 days at 60 frames a second).
+constexpr double kMaxFrames = 1e9;
+
+/// The numbers one value from a script or the command line may take.
+struct NumberRange
+{
+    std::string what;   ///< names the value in messages ("--truck", "the seconds to wait")
+    double min = 0.0;   ///< the smallest allowed value
+    double max = 0.0;   ///< the largest allowed value
+    bool whole = false; ///< an integer: decimal digits with an optional '-', nothing else
+};
+
+/// A number read by parseNumberInRange: the value, or a one-line message saying what is wrong.
+struct ParsedNumber
+{
+    double value = 0.0;
+    std::string error; ///< "" when the text is a number within the range
+};
+
+/// Reads all of `text` as a finite decimal number within the range. Refuses spaces, a '+' sign, hex,
+/// "nan", "inf", overflow and anything after the number, so that no text is silently cut or saturated.
+[[nodiscard]] ParsedNumber parseNumberInRange(std::string_view text, const NumberRange& range);
 
 /// The --help text.
 [[nodiscard]] std::string usageText();

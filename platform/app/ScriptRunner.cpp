@@ -1,5 +1,6 @@
 #include "platform/app/ScriptRunner.h"
 
+#include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Axes.h"
@@ -7,7 +8,9 @@
 #include "platform/reflect/LoadContext.h"
 #include "platform/reflect/TypeRegistry.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -19,6 +22,10 @@ namespace gh
 namespace
 {
 constexpr double kFloatTolerance = 1e-3;
+/// The longest `wait` or `within` a script may ask for (about eleven and a half days).
+constexpr double kMaxWaitSeconds = 1e6;
+/// Time scales a game can run at: stopped up to a hundred times as fast.
+constexpr double kMaxTimeScale = 100.0;
 
 /// A bad command: the runner reports it with the command's file and line and stops with status 2.
 struct ScriptError
@@ -278,14 +285,49 @@ nlohmann::json ScriptRunner::value(const Command& c, size_t index) const
             error("'" + w + "' is not a value");
         }
     }
-    char* end = nullptr;
-    const long long asInt = std::strtoll(w.c_str(), &end, 10);
-    if (end && *end == '\0' && !w.empty())
+    // A word that is all number is a number; one that overflows or is not finite ("nan", "inf", "1e400")
+    // is refused rather than saturated. Anything else ("+5", "nancy", "Race1") is a text.
+    const char* first = w.data();
+    const char* last = w.data() + w.size();
+    long long asInt = 0;
+    const auto [intEnd, intError] = std::from_chars(first, last, asInt);
+    if (intEnd == last && intError == std::errc::result_out_of_range)
+        error("'" + w + "' is out of range for a whole number");
+    if (intEnd == last && intError == std::errc())
         return asInt;
-    const double asDouble = std::strtod(w.c_str(), &end);
-    if (end && *end == '\0' && !w.empty())
+    double asDouble = 0.0;
+    const auto [end, floatError] = std::from_chars(first, last, asDouble, std::chars_format::general);
+    if (end == last && (floatError == std::errc::result_out_of_range || !std::isfinite(asDouble)))
+        error("'" + w + "' is not a finite number");
+    if (end == last && floatError == std::errc())
         return asDouble;
     return w;
+}
+
+double ScriptRunner::number(const Command& c, size_t index, const NumberRange& range) const
+{
+    if (index >= c.words.size())
+        error("a value is missing");
+    const ParsedNumber n = parseNumberInRange(c.words[index], range);
+    if (!n.error.empty())
+        error(n.error);
+    return n.value;
+}
+
+nlohmann::json ScriptRunner::valueLike(const nlohmann::json& actual, const Command& c, size_t index,
+                                       const std::string& what) const
+{
+    // A text field compares with the word as written, so `expect X.Type.name 12` reads "12".
+    if (actual.is_string())
+        return index < c.words.size() ? nlohmann::json(c.words[index]) : value(c, index);
+    const nlohmann::json v = value(c, index);
+    if (actual.is_number() && !v.is_number())
+        error(what + " is a number, got '" + c.words[index] + "'");
+    if (actual.is_boolean() && !v.is_boolean())
+        error(what + " is true or false, got '" + c.words[index] + "'");
+    if (actual.is_array() && !v.is_array())
+        error(what + " is a list, got '" + c.words[index] + "'");
+    return v;
 }
 
 ScriptRunner::Outcome ScriptRunner::run(const Command& c)
@@ -307,10 +349,8 @@ ScriptRunner::Outcome ScriptRunner::run(const Command& c)
             error(t.name + " has no operation '" + c.words[1].substr(dot + 1) + "'");
         if (op->takesInt != (n == 3))
             error(op->takesInt ? "the operation takes an integer argument" : "the operation takes no argument");
-        const nlohmann::json arg = n == 3 ? value(c, 2) : nlohmann::json(0);
-        if (!arg.is_number_integer())
-            error("the argument must be an integer");
-        op->call(firstComponent(t), arg.get<int>());
+        const double arg = n == 3 ? number(c, 2, {"the argument", INT32_MIN, INT32_MAX, true}) : 0.0;
+        op->call(firstComponent(t), static_cast<int>(arg));
         return Outcome::Done;
     }
     if ((verb == "tap" || verb == "press" || verb == "release") && n == 2)
@@ -323,11 +363,11 @@ ScriptRunner::Outcome ScriptRunner::run(const Command& c)
     }
     if (verb == "axis" && n == 3)
     {
+        // A value outside -1 … 1 is refused, not clamped: no stick or key gives one, so it is a slip.
         Axes* axes = m_engine.service<Axes>();
-        const nlohmann::json v = value(c, 2);
-        if (!axes || !v.is_number())
-            error(axes ? "the axis value must be a number" : "no input axes in this game");
-        axes->hold(c.words[1], v.get<float>());
+        if (!axes)
+            error("no input axes in this game");
+        axes->hold(c.words[1], static_cast<float>(number(c, 2, {"the axis value", -1.0, 1.0})));
         return Outcome::Done;
     }
     if (verb == "move" && n == 4 && c.words[2] == "onto")
@@ -422,9 +462,8 @@ ScriptRunner::Outcome ScriptRunner::runWait(const Command& c)
     const bool byFrames = c.words.size() == 3 && c.words[1] == "frames";
     if (!byFrames && c.words.size() != 2)
         error("expected 'wait SECONDS' or 'wait frames N'");
-    const nlohmann::json amount = value(c, byFrames ? 2 : 1);
-    if (!amount.is_number() || amount.get<double>() < 0 || (byFrames && !amount.is_number_integer()))
-        error(byFrames ? "the number of frames must be a whole number" : "the seconds must be a number");
+    const double amount = byFrames ? number(c, 2, {"the frames to wait", 0, kMaxFrames, true})
+                                   : number(c, 1, {"the seconds to wait", 0, kMaxWaitSeconds});
     if (!m_waiting)
     {
         m_waiting = true;
@@ -436,8 +475,8 @@ ScriptRunner::Outcome ScriptRunner::runWait(const Command& c)
         ++m_waitFrames;
     }
     if (byFrames)
-        return m_waitFrames >= amount.get<long>() ? Outcome::Done : Outcome::Wait;
-    return m_engine.time().unscaledTime() - m_waitStart + 1e-9 >= amount.get<double>() ? Outcome::Done : Outcome::Wait;
+        return static_cast<double>(m_waitFrames) >= amount ? Outcome::Done : Outcome::Wait;
+    return m_engine.time().unscaledTime() - m_waitStart + 1e-9 >= amount ? Outcome::Done : Outcome::Wait;
 }
 
 ScriptRunner::Outcome ScriptRunner::runExpect(const Command& c)
@@ -446,10 +485,7 @@ ScriptRunner::Outcome ScriptRunner::runExpect(const Command& c)
     double within = -1.0;
     if (end >= 4 && c.words[end - 2] == "within" && !c.quoted[end - 2])
     {
-        const nlohmann::json s = value(c, end - 1);
-        if (!s.is_number())
-            error("'within' needs a number of seconds");
-        within = s.get<double>();
+        within = number(c, end - 1, {"the seconds of 'within'", 0, kMaxWaitSeconds});
         end -= 2;
     }
     if (!m_waiting)
@@ -517,7 +553,8 @@ std::optional<ScriptRunner::Check> ScriptRunner::evaluate(const Command& c, size
     if (!c.quoted[1] && what == "scene" && end == 3)
         return compare(m_engine.activeScene().name(), nlohmann::json(c.words[2]));
     if (!c.quoted[1] && what == "timescale" && end == 3)
-        return compare(static_cast<double>(m_engine.time().timeScale()), value(c, 2));
+        return compare(static_cast<double>(m_engine.time().timeScale()),
+                       number(c, 2, {"the time scale", 0, kMaxTimeScale}));
     if (end != 3)
         error("expected 'expect WHAT VALUE'");
     std::string objectName, typeName, member;
@@ -529,15 +566,17 @@ std::optional<ScriptRunner::Check> ScriptRunner::evaluate(const Command& c, size
         const StaticInfo* s = t.staticValue(member);
         if (!s)
             error(t.name + " has no static '" + member + "'");
-        return compare(s->get(), value(c, 2));
+        const nlohmann::json actual = s->get();
+        return compare(actual, valueLike(actual, c, 2, t.name + "." + member));
     }
     Component& target = component(object(objectName), t);
     if (member == "enabled")
-        return compare(target.enabled(), value(c, 2));
+        return compare(target.enabled(), valueLike(target.enabled(), c, 2, "'enabled'"));
     const FieldInfo* f = t.field(member);
     if (!f)
         error(t.name + " has no field '" + member + "'");
-    return compare(f->write(target), value(c, 2));
+    const nlohmann::json actual = f->write(target);
+    return compare(actual, valueLike(actual, c, 2, t.name + "." + member));
 }
 
 } // namespace gh

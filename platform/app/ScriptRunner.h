@@ -13,6 +13,7 @@ class Component;
 class Engine;
 class SceneObject;
 class TypeRegistry;
+struct NumberRange;
 struct TypeInfo;
 
 /// Runs an automation script against the real game, one command a line (`#` starts a comment; a text
@@ -84,6 +85,12 @@ private:
     Component& component(SceneObject& object, const TypeInfo& type) const;
     Component& firstComponent(const TypeInfo& type) const;
     nlohmann::json value(const Command& c, size_t index) const;
+    /// The word at `index` as a number within `range`; a bad command otherwise.
+    double number(const Command& c, size_t index, const NumberRange& range) const;
+    /// The value at `index` as the same kind as `actual` (number, true/false, list, text); `what` names the
+    /// field in the message when the word cannot be that kind.
+    nlohmann::json valueLike(const nlohmann::json& actual, const Command& c, size_t index,
+                             const std::string& what) const;
 
     Engine& m_engine;
     const TypeRegistry& m_types;

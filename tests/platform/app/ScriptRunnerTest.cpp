@@ -164,8 +164,8 @@ TEST(CommandLineParsing, OptionsAndUsageErrors)
     EXPECT_EQ(parsed.options.truck, 5);
     const std::pair<std::vector<std::string>, const char*> bad[] = {
         {{"--frames"}, "option --frames needs a value"},
-        {{"--frames", "-3"}, "--frames needs a whole number"},
-        {{"--truck", "18"}, "--truck needs a truck number from 1 to 17"},
+        {{"--frames", "-3"}, "--frames must be a whole number"},
+        {{"--truck", "18"}, "--truck must be a whole number from 1 to 17"},
         {{"--fly"}, "unknown option '--fly'"},
         {{"dance"}, "unknown command 'dance'"},
     };
