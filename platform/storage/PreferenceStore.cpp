@@ -34,23 +34,25 @@ Attempt classify(sqlite3* db, int rc, const std::string& path)
 {
     Attempt a;
     a.reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // Only a file that is not a store may be moved aside. Everything else (permissions, a read-only
+    // mount, a lock, a log or index beside it that cannot be opened, a full disk) leaves a valid store
+    // that must not be touched.
+    bool notAStore = false;
     switch (rc & 0xff)
     {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_FORMAT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-        {
-            std::error_code ec;
-            a.outcome = fs::exists(path, ec) ? Opened::Unusable : Opened::Failed;
+            notAStore = true;
             break;
-        }
+        case SQLITE_ERROR:
+            // A damaged header: SQLite reports a schema format it does not know as a plain error.
+            notAStore = a.reason.find("unsupported file format") != std::string::npos;
+            break;
         default:
-            a.outcome = Opened::Failed;
+            break;
     }
+    std::error_code ec;
+    a.outcome = notAStore && fs::exists(path, ec) ? Opened::Unusable : Opened::Failed;
     return a;
 }
 
@@ -97,15 +99,23 @@ Attempt checkSchema(sqlite3* db, const std::string& path)
     return rc == SQLITE_OK ? Attempt{Opened::Ok, ""} : classify(db, rc, path);
 }
 
-/// Opens `path` as a store with the game's settings and checks it.
-Attempt tryOpen(const std::string& path, int busyTimeoutMs, sqlite3*& db)
+/// Opens `path` as a store with the game's settings and checks it; read-only, it only reads what is there.
+Attempt tryOpen(const std::string& path, const PreferenceStore::Settings& settings, bool readOnly, sqlite3*& db)
 {
-    int rc =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, settings.vfs);
     if (rc != SQLITE_OK)
         return classify(db, rc, path);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    sqlite3_busy_timeout(db, settings.openBusyTimeoutMs);
+    if (readOnly)
+    {
+        std::string count;
+        if (rc = queryText(db, "SELECT count(*) FROM prefs", count); rc != SQLITE_OK)
+            return classify(db, rc, path);
+        return {Opened::Ok, ""};
+    }
     // Small pages: a write of one entry puts about a kilobyte into the log. Only a new file takes it.
     sqlite3_exec(db, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
     std::string mode;
@@ -121,6 +131,22 @@ Attempt tryOpen(const std::string& path, int busyTimeoutMs, sqlite3*& db)
     if (check != "ok")
         return {Opened::Unusable, "integrity check: " + check};
     return checkSchema(db, path);
+}
+
+/// A store that lives in memory only, for a run whose store file can be neither written nor read.
+sqlite3* openInMemory()
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID", nullptr,
+                     nullptr, nullptr) != SQLITE_OK)
+    {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    return db;
 }
 
 std::string timestampUtc()
@@ -160,7 +186,7 @@ std::shared_ptr<PreferenceStore> PreferenceStore::open(const std::string& direct
 {
     const std::string path = (fs::path(directory) / kFileName).string();
     sqlite3* db = nullptr;
-    Attempt attempt = tryOpen(path, settings.busyTimeoutMs, db);
+    Attempt attempt = tryOpen(path, settings, false, db);
     if (attempt.outcome == Opened::Unusable)
     {
         sqlite3_close(db);
@@ -170,22 +196,46 @@ std::shared_ptr<PreferenceStore> PreferenceStore::open(const std::string& direct
             return nullptr;
         log.warning("preference store " + path + " could not be opened (" + attempt.reason + "); it was moved to " +
                     moved + " and a fresh store started");
-        attempt = tryOpen(path, settings.busyTimeoutMs, db);
+        attempt = tryOpen(path, settings, false, db);
     }
+    Mode mode = Mode::ReadWrite;
     if (attempt.outcome != Opened::Ok)
     {
+        // The file may well hold the player's progress: leave it as it is and play on without writing it.
         sqlite3_close(db);
-        error = "cannot open the preference store " + path + ": " + attempt.reason;
-        return nullptr;
+        db = nullptr;
+        if (tryOpen(path, settings, true, db).outcome == Opened::Ok)
+        {
+            mode = Mode::ReadOnly;
+            log.warning("preference store " + path + " cannot be written (" + attempt.reason +
+                        "); progress and settings are read from it but not saved this run, and the file is left "
+                        "untouched");
+        }
+        else
+        {
+            sqlite3_close(db);
+            db = openInMemory();
+            mode = Mode::InMemory;
+            if (!db)
+            {
+                error = "cannot open the preference store " + path + ": " + attempt.reason;
+                return nullptr;
+            }
+            log.warning("preference store " + path + " cannot be opened (" + attempt.reason +
+                        "); progress and settings start afresh and last only this run, and the file is left "
+                        "untouched");
+        }
     }
-    std::shared_ptr<PreferenceStore> store(new PreferenceStore(path, db, log, settings));
+    // From here on the store waits for a lock no longer than a write may take out of a frame.
+    sqlite3_busy_timeout(db, settings.busyTimeoutMs);
+    std::shared_ptr<PreferenceStore> store(new PreferenceStore(path, db, log, settings, mode));
     if (!store->prepareStatements(error))
         return nullptr;
     return store;
 }
 
-PreferenceStore::PreferenceStore(std::string path, sqlite3* db, Log& log, Settings settings)
-    : m_path(std::move(path)), m_db(db), m_log(log), m_settings(settings)
+PreferenceStore::PreferenceStore(std::string path, sqlite3* db, Log& log, Settings settings, Mode mode)
+    : m_path(std::move(path)), m_db(db), m_log(log), m_settings(settings), m_mode(mode)
 {
 }
 
@@ -227,8 +277,8 @@ bool PreferenceStore::prepareStatements(std::string& error)
     m_watch = std::make_unique<WalIndexWatch>(m_db);
     // The hook replaces SQLite's automatic checkpoint, which would run inside a commit.
     sqlite3_wal_hook(m_db, &PreferenceStore::onCommit, this);
-    if (m_settings.checkpointPages > 0)
-        m_checkpointer = std::make_unique<WalCheckpointer>(m_path, m_log);
+    if (m_settings.checkpointPages > 0 && m_mode == Mode::ReadWrite)
+        m_checkpointer = std::make_unique<WalCheckpointer>(m_path, m_log, m_settings.vfs);
     return true;
 }
 
@@ -347,7 +397,7 @@ bool PreferenceStore::confirmNoOutsideWrite()
     return false;
 }
 
-bool PreferenceStore::write(const std::string& key, Committed value)
+int PreferenceStore::upsert(const std::string& key, const Committed& value)
 {
     sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (value.isInteger)
@@ -357,6 +407,12 @@ bool PreferenceStore::write(const std::string& key, Committed value)
     const int rc = sqlite3_step(m_upsert);
     sqlite3_reset(m_upsert);
     sqlite3_clear_bindings(m_upsert);
+    return rc;
+}
+
+bool PreferenceStore::write(const std::string& key, Committed value)
+{
+    const int rc = upsert(key, value);
     if (rc != SQLITE_DONE)
     {
         fail("writing '" + key + "'");

@@ -35,6 +35,18 @@ public:
         int completeCheckpointPages = 65536;
         /// How long a write waits for another process that holds the store, in milliseconds.
         int busyTimeoutMs = 2000;
+        /// How long opening the store waits for another process that holds it, in milliseconds.
+        int openBusyTimeoutMs = 2000;
+        /// The SQLite VFS to open the file through (nullptr: the default one); tests inject faults so.
+        const char* vfs = nullptr;
+    };
+
+    /// How the store holds its entries.
+    enum class Mode
+    {
+        ReadWrite, ///< in the store file
+        ReadOnly,  ///< read from the store file, which cannot be written; every write fails
+        InMemory   ///< the file could be neither written nor read: entries last as long as the process
     };
 
     /// One entry as `list` gives it.
@@ -48,9 +60,12 @@ public:
     /// The store's file name in the data directory.
     static constexpr const char* kFileName = "preferences.sqlite";
 
-    /// Opens (or creates) the store in `directory`. A store file that cannot be opened or is not a valid
-    /// store is moved aside (a warning on `log` names where) and a fresh store starts. Returns nullptr and
-    /// sets `error` only when no store can be had at all. `log` must outlive the store.
+    /// Opens (or creates) the store in `directory`. A file that is not a valid store (not a database,
+    /// damaged, of an unsupported format, holding other tables) is moved aside (a warning on `log` names
+    /// where) and a fresh store starts. A valid store that cannot be opened for another reason (permissions,
+    /// a read-only mount, a log or index beside it that cannot be opened) is never touched: one warning says
+    /// what is wrong and the store is read-only, or in memory when it cannot even be read. Returns nullptr
+    /// and sets `error` only when no store can be had at all. `log` must outlive the store.
     [[nodiscard]] static std::shared_ptr<PreferenceStore> open(const std::string& directory, Log& log,
                                                                std::string& error, Settings settings);
     [[nodiscard]] static std::shared_ptr<PreferenceStore> open(const std::string& directory, Log& log,
@@ -65,6 +80,8 @@ public:
 
     /// The store file's path.
     [[nodiscard]] const std::string& path() const { return m_path; }
+    /// Whether the entries live in the file, are read from it only, or live in memory.
+    [[nodiscard]] Mode mode() const { return m_mode; }
 
     /// True when `key` holds a value of either type.
     [[nodiscard]] bool hasKey(const std::string& key) const;
@@ -104,13 +121,15 @@ private:
         std::string text;
     };
 
-    PreferenceStore(std::string path, sqlite3* db, Log& log, Settings settings);
+    PreferenceStore(std::string path, sqlite3* db, Log& log, Settings settings, Mode mode);
     [[nodiscard]] bool prepareStatements(std::string& error);
     /// True when no other connection has committed since the last look; otherwise forgets the commits.
     [[nodiscard]] bool noOutsideWrite();
     /// The same, asked of SQLite (a read transaction); marks the wal-index for the cheap test.
     [[nodiscard]] bool confirmNoOutsideWrite();
     [[nodiscard]] bool write(const std::string& key, Committed value);
+    /// Runs the prepared upsert once with `value` bound; the SQLite result.
+    [[nodiscard]] int upsert(const std::string& key, const Committed& value);
     /// Steps a prepared lookup of `key`; true when a row is ready to read (reset it afterwards).
     [[nodiscard]] bool lookUp(const std::string& key) const;
     void fail(const std::string& what) const;
@@ -120,6 +139,7 @@ private:
     sqlite3* m_db;
     Log& m_log;
     Settings m_settings;
+    Mode m_mode;
     sqlite3_stmt* m_select = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;

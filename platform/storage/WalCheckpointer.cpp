@@ -7,9 +7,9 @@
 namespace gh
 {
 
-WalCheckpointer::WalCheckpointer(const std::string& path, Log& log) : m_log(log)
+WalCheckpointer::WalCheckpointer(const std::string& path, Log& log, const char* vfs) : m_log(log)
 {
-    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfs) != SQLITE_OK)
     {
         m_log.warning("preference store " + path + ": no background checkpoints (" +
                       std::string(m_db ? sqlite3_errmsg(m_db) : "out of memory") + ")");

@@ -19,8 +19,9 @@ class Log;
 class WalCheckpointer
 {
 public:
-    /// Opens a second connection to the database at `path` and starts the thread. `log` outlives this.
-    WalCheckpointer(const std::string& path, Log& log);
+    /// Opens a second connection to the database at `path` (through the SQLite VFS `vfs`, nullptr for the
+    /// default) and starts the thread. `log` outlives this.
+    WalCheckpointer(const std::string& path, Log& log, const char* vfs = nullptr);
     /// Stops the thread (after a checkpoint already running) and closes the connection.
     ~WalCheckpointer();
     WalCheckpointer(const WalCheckpointer&) = delete;

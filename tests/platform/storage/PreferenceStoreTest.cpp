@@ -1,5 +1,6 @@
 #include "platform/storage/PreferenceStore.h"
 
+#include "FaultVfs.h"
 #include "TempDir.h"
 #include "platform/core/Log.h"
 
@@ -21,7 +22,12 @@ struct PreferenceStoreTest : ::testing::Test
     storage_test::TempDir dir;
     gh::Log log;
 
-    PreferenceStoreTest() { log.setEcho(false); }
+    PreferenceStoreTest()
+    {
+        log.setEcho(false);
+        storage_test::FaultVfs::reset();
+    }
+    ~PreferenceStoreTest() override { storage_test::FaultVfs::reset(); }
 
     std::shared_ptr<PreferenceStore> open(PreferenceStore::Settings settings = {})
     {
@@ -144,6 +150,22 @@ TEST_F(PreferenceStoreTest, AFileThatIsNoStoreIsMovedAsideAndAFreshStoreStarts)
              sqlite3_exec(db, "CREATE TABLE prefs(name, number)", nullptr, nullptr, nullptr);
              sqlite3_close(db);
          }},
+        {"a header whose schema format is unsupported (one flipped byte)",
+         [](const std::string& path)
+         {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db,
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+                          "INSERT INTO prefs VALUES('k1', 1)",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekg(47);
+             const char byte = static_cast<char>(f.get());
+             f.seekp(47);
+             f.put(static_cast<char>(byte ^ 0xff));
+         }},
         {"a damaged database",
          [](const std::string& path)
          {
@@ -182,6 +204,101 @@ TEST_F(PreferenceStoreTest, AFileThatIsNoStoreIsMovedAsideAndAFreshStoreStarts)
             line.substr(line.find("moved to ") + 9, line.find(" and a fresh") - line.find("moved to ") - 9);
         EXPECT_TRUE(std::filesystem::exists(moved)) << line;
         EXPECT_NE(moved.find(".unreadable-"), std::string::npos) << line;
+    }
+}
+
+/// The bytes of a file ("" when it is missing).
+std::string contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(PreferenceStoreTest, AValidStoreThatCannotBeOpenedIsNeverMovedAsideAndTheGamePlaysOn)
+{
+    using storage_test::FaultVfs;
+    using Mode = PreferenceStore::Mode;
+    // Rows: what stands in the way, and how the store then holds its entries.
+    const struct
+    {
+        const char* what;
+        std::function<void()> fault;
+        bool staleLog; ///< a log with the last write is left beside the file, as a crashed run leaves it
+        Mode mode;
+    } rows[] = {
+        {"the file may not be written (permissions)", [] { FaultVfs::refuseWritableOpen = SQLITE_CANTOPEN; }, false,
+         Mode::ReadOnly},
+        {"access is refused", [] { FaultVfs::refuseWritableOpen = SQLITE_PERM; }, false, Mode::ReadOnly},
+        {"a read-only mount", [] { FaultVfs::refuseWritableOpen = SQLITE_READONLY; }, false, Mode::ReadOnly},
+        {"the file can be neither written nor read", [] { FaultVfs::refuseAnyOpen = SQLITE_CANTOPEN; }, false,
+         Mode::InMemory},
+        {"a log beside it owned by another user", [] { FaultVfs::refuseLog = true; }, true, Mode::InMemory},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        FaultVfs::reset();
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        {
+            auto store = open();
+            ASSERT_TRUE(store->setString("save", "progress"));
+            ASSERT_TRUE(store->setInt("Controller", 1));
+        }
+        sqlite3* crashed = nullptr;
+        std::string logCopy;
+        if (row.staleLog)
+        {
+            // A write that is still in the log only: copied while its connection is open, as a crash leaves it.
+            ASSERT_EQ(sqlite3_open(storePath().c_str(), &crashed), SQLITE_OK);
+            sqlite3_exec(crashed, "PRAGMA wal_autocheckpoint=0; UPDATE prefs SET value = 2 WHERE key = 'Controller'",
+                         nullptr, nullptr, nullptr);
+            logCopy = contents(storePath() + "-wal");
+            ASSERT_FALSE(logCopy.empty());
+        }
+        const std::string before = contents(storePath());
+        if (crashed)
+        {
+            // Closing checkpoints and removes the log: put the file and the log back as they were.
+            sqlite3_close(crashed);
+            std::ofstream(storePath(), std::ios::binary) << before;
+            std::ofstream(storePath() + "-wal", std::ios::binary) << logCopy;
+        }
+        row.fault();
+        log.clearLines();
+        {
+            std::string error;
+            PreferenceStore::Settings settings;
+            settings.vfs = FaultVfs::name();
+            auto store = PreferenceStore::open(dir.path(), log, error, settings);
+            ASSERT_TRUE(store) << error;
+            EXPECT_EQ(store->mode(), row.mode);
+            // One line says what is wrong; nothing is moved.
+            EXPECT_EQ(log.count("preference store"), 1);
+            EXPECT_EQ(log.count("moved to"), 0);
+            EXPECT_EQ(log.count("left untouched"), 1);
+            if (row.mode == Mode::ReadOnly)
+            {
+                EXPECT_EQ(store->getString("save"), "progress");
+                EXPECT_EQ(store->getInt("Controller"), 1);
+                EXPECT_FALSE(store->setInt("Controller", 0));
+                EXPECT_NE(store->lastError(), "");
+            }
+            else
+            {
+                EXPECT_FALSE(store->hasKey("save"));
+                EXPECT_TRUE(store->setInt("Controller", 0));
+                EXPECT_EQ(store->getInt("Controller"), 0);
+            }
+        }
+        FaultVfs::reset();
+        EXPECT_EQ(contents(storePath()), before);
+        for (const auto& file : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_EQ(file.path().string().find(".unreadable-"), std::string::npos) << file.path();
+        // Once the fault is gone the progress is all there.
+        auto store = open();
+        EXPECT_EQ(store->getString("save"), "progress");
+        EXPECT_EQ(store->getInt("Controller"), row.staleLog ? 2 : 1);
     }
 }
 
