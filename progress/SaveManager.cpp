@@ -29,6 +29,14 @@ void SaveManager::awake()
     Load();
 }
 
+void SaveManager::update()
+{
+    if (!m_unsaved)
+        return;
+    ++m_retries;
+    Save();
+}
+
 gh::PreferenceStore* SaveManager::store()
 {
     return engine().service<gh::PreferenceStore>();
@@ -56,6 +64,13 @@ void SaveManager::Load()
         // Every other component expects a record: give them one that lives in memory only.
         if (!state)
             state = std::make_unique<SaveState>();
+        return;
+    }
+    if (m_unsaved && state)
+    {
+        // The stored entry is older than the record: store the record rather than lose it to the entry.
+        ++m_retries;
+        Save();
         return;
     }
     // One read for the usual case; the test for the key tells a first run from an integer under "save".
@@ -118,8 +133,10 @@ void SaveManager::Save()
         reportError(std::string("SaveManager: the progress could not be saved: ") + e.what());
         return;
     }
-    if (!prefs->setString(kSaveKey, m_lastEntry))
-        reportError("SaveManager: the progress could not be saved: " + prefs->lastError());
+    m_unsaved = !prefs->setString(kSaveKey, m_lastEntry);
+    if (m_unsaved)
+        reportError("SaveManager: the progress could not be saved yet, it is kept and tried again: " +
+                    prefs->lastError());
     else
         m_lastError.clear();
 }

@@ -16,7 +16,9 @@ template <typename C> class TypeBuilder;
 /// The save store: owns the progress record and keeps it in the preference entry "save". On waking it
 /// survives scene loads, becomes Instance and loads the record (or writes a fresh one on a first run).
 /// An entry that cannot be read is copied to "save.damaged" and reported in the log; the record in
-/// memory stays as it was, or starts fresh when there is none yet. Needs the engine's PreferenceStore
+/// memory stays as it was, or starts fresh when there is none yet. A save the store cannot take (locked by
+/// another process, a full disk, a read-only store) is kept and tried again every frame; until it is
+/// stored the record in memory is the newest, and Load keeps it. Needs the engine's PreferenceStore
 /// service; the key phrase comes from the asset folder's save settings unless Helper already has one.
 class SaveManager : public gh::Component
 {
@@ -34,8 +36,12 @@ public:
     inline static gh::Handle<SaveManager> Instance;
 
     void awake() override;
+    /// Tries again to store a record whose last save failed.
+    void update() override;
 
     /// Replaces the record with the one stored under "save", or writes a fresh record when there is none.
+    /// A record whose save has not reached the store yet is newer than the entry: Load stores it instead
+    /// and keeps it, stored or not.
     void Load();
     /// Writes the record under "save", replacing the entry whole.
     void Save();
@@ -43,6 +49,11 @@ public:
     void CompleteLevel(int index);
     /// Deletes the entry "save"; the record in memory stays, and a later Save writes it back.
     void ResetSave();
+
+    /// True while the record holds changes that a save could not store yet.
+    [[nodiscard]] bool hasUnsavedRecord() const { return m_unsaved; }
+    /// Saves tried again after a failure, since the store woke (tests).
+    [[nodiscard]] long saveRetries() const { return m_retries; }
 
     static void describe(gh::TypeBuilder<SaveManager>& t);
 
@@ -69,4 +80,6 @@ private:
     std::string m_lastEntry;
     unsigned m_lastKeyGeneration = 0;
     std::string m_lastError;
+    bool m_unsaved = false;
+    long m_retries = 0;
 };

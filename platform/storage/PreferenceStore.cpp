@@ -412,7 +412,15 @@ int PreferenceStore::upsert(const std::string& key, const Committed& value)
 
 bool PreferenceStore::write(const std::string& key, Committed value)
 {
-    const int rc = upsert(key, value);
+    int rc = upsert(key, value);
+    if ((rc & 0xff) == SQLITE_FULL && m_mode == Mode::ReadWrite)
+    {
+        // On a full disk the log may be what fills it: copy it into the file, cut it to nothing and try
+        // once more. This runs only after a failed write, never inside a commit.
+        ++m_logTruncations;
+        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        rc = upsert(key, value);
+    }
     if (rc != SQLITE_DONE)
     {
         fail("writing '" + key + "'");

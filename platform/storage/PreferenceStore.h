@@ -109,6 +109,8 @@ public:
     /// a checkpoint (benchmarks).
     [[nodiscard]] int logPages() const { return m_logPages; }
     [[nodiscard]] long logRestarts() const { return m_logRestarts; }
+    /// How often a write that found the disk full checkpointed the log and cut it to nothing (tests).
+    [[nodiscard]] long logTruncations() const { return m_logTruncations; }
     /// Runs a background checkpoint and waits for it (tests and benchmarks).
     void checkpointNow();
 
@@ -152,6 +154,7 @@ private:
     long m_commits = 0;
     int m_logPages = 0;
     long m_logRestarts = 0;
+    long m_logTruncations = 0;
     mutable std::string m_lastError;
 };
 

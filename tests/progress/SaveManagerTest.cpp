@@ -1,7 +1,9 @@
 #include "SaveFixture.h"
 #include "platform/storage/Base64.h"
+#include "tests/platform/storage/FaultVfs.h"
 
 #include <climits>
+#include <functional>
 
 namespace
 {
@@ -133,6 +135,64 @@ TEST_F(SaveFixture, AnUnchangedSaveCommitsNothingAndAChangedOneDoes)
     manager.Save();
     EXPECT_EQ(prefs->commitCount(), commits + 1);
     EXPECT_NE(storedDocument().find("<gold>3</gold>"), std::string::npos);
+}
+
+TEST_F(SaveFixture, ASaveTheStoreCannotTakeIsKeptRetriedEachFrameAndNeverLostToALoad)
+{
+    using storage_test::FaultVfs;
+    // Rows: what keeps the save out of the store, and how it ends.
+    const struct
+    {
+        const char* what;
+        std::function<void(const std::string& path)> begin;
+        std::function<void()> end;
+    } rows[] = {
+        {"the disk is full", [](const std::string&) { FaultVfs::diskBytes = 0; }, [] { FaultVfs::diskBytes = -1; }},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        FaultVfs::reset();
+        storage_test::TempDir rowDir;
+        std::string error;
+        gh::PreferenceStore::Settings settings;
+        settings.vfs = FaultVfs::name();
+        auto store = gh::PreferenceStore::open(rowDir.path(), engine.log(), error, settings);
+        ASSERT_TRUE(store) << error;
+        prefs = store.get();
+        engine.setService(store);
+        engine.log().clearLines();
+        SaveManager& manager = wakeStore(row.what);
+        ASSERT_NE(storedDocument().find("<gold>0</gold>"), std::string::npos);
+
+        row.begin(prefs->path());
+        manager.state->gold = 25;
+        manager.Save();
+        EXPECT_TRUE(manager.hasUnsavedRecord());
+        EXPECT_NE(storedDocument().find("<gold>0</gold>"), std::string::npos);
+        engine.runFrame(1.0f / 60.0f);
+        EXPECT_EQ(manager.saveRetries(), 1);
+        EXPECT_TRUE(manager.hasUnsavedRecord());
+        // A level start reloads: the record in memory is newer than the entry and stays.
+        manager.Load();
+        EXPECT_EQ(manager.state->gold, 25);
+        EXPECT_EQ(manager.saveRetries(), 2);
+        EXPECT_EQ(engine.log().count("could not be saved yet"), 1);
+
+        row.end();
+        engine.runFrame(1.0f / 60.0f);
+        EXPECT_FALSE(manager.hasUnsavedRecord());
+        EXPECT_EQ(manager.saveRetries(), 3);
+        EXPECT_NE(storedDocument().find("<gold>25</gold>"), std::string::npos);
+        manager.Load();
+        EXPECT_EQ(manager.state->gold, 25);
+        // Nothing left to retry: later frames leave the store alone.
+        const long commits = prefs->commitCount();
+        engine.runFrame(1.0f / 60.0f);
+        EXPECT_EQ(manager.saveRetries(), 3);
+        EXPECT_EQ(prefs->commitCount(), commits);
+    }
+    FaultVfs::reset();
 }
 
 TEST_F(SaveFixture, DocumentsWithExtraReorderedOrMissingElementsLoad)

@@ -302,6 +302,32 @@ TEST_F(PreferenceStoreTest, AValidStoreThatCannotBeOpenedIsNeverMovedAsideAndThe
     }
 }
 
+TEST_F(PreferenceStoreTest, AWriteOnAFullDiskCheckpointsAndCutsTheLogAndThenSucceeds)
+{
+    using storage_test::FaultVfs;
+    PreferenceStore::Settings settings;
+    settings.vfs = FaultVfs::name();
+    settings.checkpointPages = 1 << 30; // no checkpoint but the one asked for below
+    auto store = open(settings);
+    ASSERT_TRUE(store->setString("save", std::string(900, 'a')));
+    store->checkpointNow();
+    // The same key rewritten over and over: the file keeps its pages and the log grows.
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(store->setString("save", std::string(900, static_cast<char>('a' + i % 26))));
+    const auto logBytes = std::filesystem::file_size(storePath() + "-wal");
+    ASSERT_GT(logBytes, 100000u);
+    FaultVfs::diskBytes = FaultVfs::usedBytes();
+
+    ASSERT_TRUE(store->setString("save", std::string(900, 'z'))) << store->lastError();
+    EXPECT_GT(FaultVfs::fullWrites, 0);
+    EXPECT_EQ(store->logTruncations(), 1);
+    EXPECT_LT(std::filesystem::file_size(storePath() + "-wal"), logBytes / 10);
+    EXPECT_EQ(store->getString("save"), std::string(900, 'z'));
+    FaultVfs::reset();
+    store.reset();
+    EXPECT_EQ(open()->getString("save"), std::string(900, 'z'));
+}
+
 // The text written with counter value n.
 std::string textFor(int n)
 {
