@@ -33,8 +33,10 @@ public:
         /// Log length at which the checkpoint holds writers back until it has copied the whole log, so
         /// that a never-ending stream of commits cannot grow it without bound (0: never).
         int completeCheckpointPages = 65536;
-        /// How long a write waits for another process that holds the store, in milliseconds.
-        int busyTimeoutMs = 2000;
+        /// How long a write waits for another process that holds the store, in milliseconds. Writes come
+        /// from the main thread, so this is part of a frame; a write that times out fails and the caller
+        /// tries again later.
+        int busyTimeoutMs = 3;
         /// How long opening the store waits for another process that holds it, in milliseconds.
         int openBusyTimeoutMs = 2000;
         /// The SQLite VFS to open the file through (nullptr: the default one); tests inject faults so.

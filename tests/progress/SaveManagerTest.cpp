@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <functional>
+#include <sqlite3.h>
 
 namespace
 {
@@ -140,6 +141,7 @@ TEST_F(SaveFixture, AnUnchangedSaveCommitsNothingAndAChangedOneDoes)
 TEST_F(SaveFixture, ASaveTheStoreCannotTakeIsKeptRetriedEachFrameAndNeverLostToALoad)
 {
     using storage_test::FaultVfs;
+    sqlite3* other = nullptr;
     // Rows: what keeps the save out of the store, and how it ends.
     const struct
     {
@@ -147,6 +149,17 @@ TEST_F(SaveFixture, ASaveTheStoreCannotTakeIsKeptRetriedEachFrameAndNeverLostToA
         std::function<void(const std::string& path)> begin;
         std::function<void()> end;
     } rows[] = {
+        {"another process holds the write lock",
+         [&](const std::string& path)
+         {
+             ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+         },
+         [&]
+         {
+             sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+             sqlite3_close(other);
+         }},
         {"the disk is full", [](const std::string&) { FaultVfs::diskBytes = 0; }, [] { FaultVfs::diskBytes = -1; }},
     };
     for (const auto& row : rows)

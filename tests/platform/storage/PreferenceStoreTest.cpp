@@ -123,7 +123,8 @@ TEST_F(PreferenceStoreTest, ASteadyStreamOfCommitsStillGetsTheLogStartedAfresh)
 {
     // Passive checkpoints alone cannot catch up with back-to-back commits; past the second length the
     // checkpoint completes the log and the next commit starts it from the beginning.
-    auto store = open({.checkpointPages = 8, .completeCheckpointPages = 64});
+    // Writes wait out the checkpoint here; the game's writes give up within a frame and try again later.
+    auto store = open({.checkpointPages = 8, .completeCheckpointPages = 64, .busyTimeoutMs = 2000});
     for (int i = 0; i < 20000 && store->logRestarts() == 0; ++i)
         ASSERT_TRUE(store->setInt("counter", i));
     EXPECT_GT(store->logRestarts(), 0);
@@ -326,6 +327,24 @@ TEST_F(PreferenceStoreTest, AWriteOnAFullDiskCheckpointsAndCutsTheLogAndThenSucc
     FaultVfs::reset();
     store.reset();
     EXPECT_EQ(open()->getString("save"), std::string(900, 'z'));
+}
+
+TEST_F(PreferenceStoreTest, AWriteThatFindsTheStoreLockedFailsWithinAFrameAndTheNextOneStores)
+{
+    // Writes run on the main thread: the wait for another process's lock must stay within a frame.
+    EXPECT_LE(PreferenceStore::Settings{}.busyTimeoutMs, 5);
+    auto store = open();
+    ASSERT_TRUE(store->setInt("Controller", 1));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store->setInt("Controller", 0));
+    EXPECT_NE(store->lastError().find("locked"), std::string::npos) << store->lastError();
+    EXPECT_EQ(store->getInt("Controller"), 1);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(store->setInt("Controller", 0)) << store->lastError();
+    EXPECT_EQ(store->getInt("Controller"), 0);
 }
 
 // The text written with counter value n.
