@@ -96,11 +96,8 @@ void CargoLoader::fixedUpdate()
 
 gh::SceneObject* CargoLoader::findPlayerTruck() const
 {
-    for (const auto& o : scene().objects())
-        if (o->activeInHierarchy() && o->tag() == kPlayerTag && o->getComponent<gh::TruckBody>() &&
-            o->getComponent<gh::RigidBody>())
-            return o.get();
-    return nullptr;
+    gh::TruckBody* body = findOnPlayer<gh::TruckBody>(scene());
+    return body && body->object().getComponent<gh::RigidBody>() ? &body->object() : nullptr;
 }
 
 void CargoLoader::load(gh::SceneObject& truck)

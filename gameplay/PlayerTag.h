@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
 /// The tag that marks the player's truck.
@@ -21,4 +22,15 @@ inline bool belongsTo(const gh::SceneObject& collider, const gh::SceneObject* ve
         if (o == vehicle)
             return true;
     return false;
+}
+
+/// The first running component of type T on an active object of `scene` tagged "Player" (the truck the
+/// player drives), or nullptr.
+template <typename T> T* findOnPlayer(const gh::Scene& scene)
+{
+    for (const auto& o : scene.objects())
+        if (o->activeInHierarchy() && !o->destroyRequested() && o->tag() == kPlayerTag)
+            if (T* c = o->getComponent<T>(); c && c->isActiveAndEnabled())
+                return c;
+    return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "gameplay/PointerArrow.h"
 
+#include "driving/CarController.h"
 #include "driving/DirectionalArrow.h"
 #include "gameplay/FuelTimer.h"
 #include "gameplay/PlayerTag.h"
@@ -48,14 +49,9 @@ gh::SceneObject* PointerArrow::player()
 {
     if (gh::SceneObject* followed = m_player.get(); followed && followed->activeInHierarchy())
         return followed;
-    m_player = {};
-    for (const auto& o : scene().objects())
-        if (o->tag() == kPlayerTag && o->activeInHierarchy() && !o->destroyRequested())
-        {
-            m_player = gh::Handle<gh::SceneObject>(o.get());
-            return o.get();
-        }
-    return nullptr;
+    CarController* car = findOnPlayer<CarController>(scene());
+    m_player = car ? gh::Handle<gh::SceneObject>(&car->object()) : gh::Handle<gh::SceneObject>();
+    return car ? &car->object() : nullptr;
 }
 
 gh::SceneObject* PointerArrow::nearestPlace(const glm::vec3& from) const

@@ -26,7 +26,7 @@ public:
     float height = 4.0f;                                  ///< metres above the truck
 
 private:
-    /// The active object tagged "Player", found again once the one followed is gone or hidden.
+    /// The truck the player drives, found again once the one followed is gone or hidden.
     [[nodiscard]] gh::SceneObject* player();
     [[nodiscard]] gh::SceneObject* nearestPlace(const glm::vec3& from) const;
     void faceTheCamera();

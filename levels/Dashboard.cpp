@@ -53,15 +53,9 @@ CarController* Dashboard::truck()
 {
     if (CarController* car = m_truck.get(); car && car->isActiveAndEnabled() && car->object().tag() == kPlayerTag)
         return car;
-    m_truck = {};
-    for (const auto& o : scene().objects())
-        if (o->activeInHierarchy() && o->tag() == kPlayerTag)
-            if (auto* car = o->getComponent<CarController>(); car && car->isActiveAndEnabled())
-            {
-                m_truck = gh::Handle<CarController>(car);
-                return car;
-            }
-    return nullptr;
+    CarController* car = findOnPlayer<CarController>(scene());
+    m_truck = gh::Handle<CarController>(car);
+    return car;
 }
 
 void Dashboard::update()

@@ -18,15 +18,6 @@ namespace
 {
 const char* const kDash = "\xE2\x80\x94"; // an em dash: no time yet
 
-CarController* activePlayer(gh::Scene& scene)
-{
-    for (const auto& o : scene.objects())
-        if (o->activeInHierarchy() && o->tag() == kPlayerTag)
-            if (auto* car = o->getComponent<CarController>(); car && car->isActiveAndEnabled())
-                return car;
-    return nullptr;
-}
-
 glm::vec3 positionOf(const gh::SceneObject& o)
 {
     return o.transform().position();
@@ -112,7 +103,7 @@ bool RaceStanding::findRace()
         if (auto* circuit = scene().findComponent<WaypointCircuit>())
             m_circuit = gh::Handle<WaypointCircuit>(circuit);
     if (!m_player)
-        if (CarController* car = activePlayer(scene()))
+        if (CarController* car = findOnPlayer<CarController>(scene()))
             m_player = gh::Handle<CarController>(car);
     return m_manager && m_circuit && m_player && m_opponent;
 }
