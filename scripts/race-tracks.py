@@ -119,7 +119,7 @@ LOOKS = {
                    "sun": {"direction": [-0.35, -1.0, 0.45], "color": [1.0, 0.96, 0.86], "intensity": 1.08}},
         "ground": "materials/grass", "trees": [0.2, 0.46, 0.16, 1], "trunks": [0.36, 0.25, 0.16, 1],
         "rocks": [0.55, 0.52, 0.48, 1], "buildings": ([0.86, 0.82, 0.74, 1], [0.62, 0.16, 0.12, 1]),
-        "hills": 3,
+        "hills": 3, "surface": "grass",
     },
     "autumn": {
         "render": {"sky": [0.55, 0.66, 0.8], "ambient": [0.46, 0.42, 0.38],
@@ -127,7 +127,7 @@ LOOKS = {
                    "sun": {"direction": [0.55, -0.75, -0.35], "color": [1.0, 0.86, 0.66], "intensity": 1.0}},
         "ground": "materials/autumngrass", "trees": [0.78, 0.4, 0.1, 1], "trunks": [0.3, 0.2, 0.13, 1],
         "rocks": [0.5, 0.46, 0.42, 1], "buildings": ([0.8, 0.74, 0.64, 1], [0.35, 0.22, 0.16, 1]),
-        "hills": 5,
+        "hills": 5, "surface": "grass",
     },
     "desert": {
         "render": {"sky": [0.62, 0.74, 0.88], "ambient": [0.52, 0.46, 0.38],
@@ -135,7 +135,7 @@ LOOKS = {
                    "sun": {"direction": [-0.15, -1.0, 0.1], "color": [1.0, 0.93, 0.78], "intensity": 1.2}},
         "ground": "materials/sand", "trees": [0.42, 0.46, 0.22, 1], "trunks": [0.46, 0.34, 0.22, 1],
         "rocks": [0.72, 0.42, 0.26, 1], "buildings": ([0.88, 0.76, 0.58, 1], [0.66, 0.5, 0.32, 1]),
-        "hills": 4,
+        "hills": 4, "surface": "sand",
     },
     "sunset": {
         "render": {"sky": [0.92, 0.56, 0.34], "ambient": [0.42, 0.32, 0.34],
@@ -143,7 +143,7 @@ LOOKS = {
                    "sun": {"direction": [0.9, -0.28, 0.2], "color": [1.0, 0.62, 0.36], "intensity": 1.1}},
         "ground": "materials/sand", "trees": [0.36, 0.38, 0.2, 1], "trunks": [0.4, 0.28, 0.2, 1],
         "rocks": [0.62, 0.3, 0.2, 1], "buildings": ([0.8, 0.6, 0.46, 1], [0.5, 0.3, 0.22, 1]),
-        "hills": 5,
+        "hills": 5, "surface": "sand",
     },
     "evening": {
         "render": {"sky": [0.3, 0.3, 0.52], "ambient": [0.3, 0.28, 0.38],
@@ -151,7 +151,7 @@ LOOKS = {
                    "sun": {"direction": [-0.95, -0.22, -0.3], "color": [1.0, 0.6, 0.38], "intensity": 0.9}},
         "ground": "materials/duskgrass", "trees": [0.14, 0.3, 0.14, 1], "trunks": [0.28, 0.2, 0.14, 1],
         "rocks": [0.42, 0.4, 0.42, 1], "buildings": ([0.7, 0.66, 0.62, 1], [0.3, 0.26, 0.3, 1]),
-        "hills": 3,
+        "hills": 3, "surface": "grass",
     },
     "snow": {
         "render": {"sky": [0.74, 0.8, 0.88], "ambient": [0.56, 0.6, 0.68],
@@ -159,7 +159,7 @@ LOOKS = {
                    "sun": {"direction": [0.4, -0.55, 0.7], "color": [0.92, 0.95, 1.0], "intensity": 0.85}},
         "ground": "materials/snow", "trees": [0.1, 0.26, 0.18, 1], "trunks": [0.3, 0.22, 0.16, 1],
         "rocks": [0.82, 0.85, 0.9, 1], "buildings": ([0.52, 0.3, 0.2, 1], [0.92, 0.94, 0.98, 1]),
-        "hills": 6,
+        "hills": 6, "surface": "grass",
     },
     "alpine": {
         "render": {"sky": [0.38, 0.56, 0.86], "ambient": [0.44, 0.48, 0.56],
@@ -167,7 +167,7 @@ LOOKS = {
                    "sun": {"direction": [0.3, -0.8, -0.5], "color": [1.0, 0.97, 0.92], "intensity": 1.1}},
         "ground": "materials/alpinerock", "trees": [0.12, 0.3, 0.16, 1], "trunks": [0.3, 0.22, 0.16, 1],
         "rocks": [0.58, 0.58, 0.6, 1], "buildings": ([0.6, 0.44, 0.3, 1], [0.3, 0.3, 0.34, 1]),
-        "hills": 6,
+        "hills": 6, "surface": "dirt",
     },
 }
 
@@ -341,7 +341,7 @@ def write_race(n):
     new["terrain"] = {
         "id": "terrain", "name": "Terrain", "position": [-450.0, 0, -450.0],
         "components": [
-            {"type": "TerrainCollider", "friction": 0.9},
+            {"type": "TerrainCollider", "friction": 0.9, "surface": look["surface"]},
             {"type": "MeshRenderer", "material": look["ground"], "castShadows": False},
             {"type": "TerrainGenerator", "size": [900, 900], "cellSize": 10, "seed": race["seed"],
              "hillHeight": look["hills"], "hillScale": 220,
@@ -350,7 +350,8 @@ def write_race(n):
         ]}
     new["track"] = {"id": "track", "name": "Track", "components": [
         {"type": "RoadBuilder", "points": pts, "closed": True, "width": 14, "barrierHeight": 1.1,
-         "material": "materials/asphalt", "barrierMaterial": "materials/barrier"}]}
+         "material": "materials/asphalt", "barrierMaterial": "materials/barrier"},
+        {"type": "GroundOverlay"}]}
     new["circuit"] = {"id": "circuit", "name": "Circuit", "components": [{"type": "WaypointCircuit", "points": pts}]}
 
     props = props_for(race, course)
