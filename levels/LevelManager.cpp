@@ -1,12 +1,12 @@
 #include "levels/LevelManager.h"
 
+#include "gameplay/ScoreText.h"
 #include "menu/MenuScene.h"
 #include "platform/app/LinkOpener.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/storage/PreferenceStore.h"
-#include "platform/ui/Label.h"
 #include "progress/SaveManager.h"
 
 std::array<gh::Handle<gh::SceneObject>*, LevelManager::kTrucks> LevelManager::trucks()
@@ -60,15 +60,12 @@ void LevelManager::activateChosenTruck(bool deactivateOthers)
 
 void LevelManager::setScoreLabel(const gh::Handle<gh::SceneObject>& object, int value)
 {
-    if (gh::SceneObject* o = object.get())
-        if (auto* label = o->getComponent<gh::Label>())
-            label->text = std::to_string(value);
+    setLabelText(object, std::to_string(value));
 }
 
 void LevelManager::save()
 {
-    if (SaveManager* store = SaveManager::Instance.get())
-        store->Save();
+    SaveManager::saveProgress();
 }
 
 void LevelManager::leaveTo(const std::string& sceneName, bool saveFirst)

@@ -540,8 +540,7 @@ bool MenuScene::loadInProgress() const
 
 void MenuScene::save()
 {
-    if (SaveManager* store = SaveManager::Instance.get())
-        store->Save();
+    SaveManager::saveProgress();
 }
 
 void MenuScene::launchAtOnce(const std::string& sceneName)
