@@ -1,5 +1,7 @@
 #include "platform/ads/AdSettings.h"
 
+#include "platform/reflect/LoadContext.h"
+
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -57,7 +59,7 @@ public:
             return;
         }
         if (!it->is_string())
-            return fail(name, "expected a text, got " + it->dump());
+            return fail(name, "expected a text, got " + shortDump(*it));
         out = it->get<std::string>();
     }
     template <typename T> void number(const char* name, T& out, double min, double max)
@@ -66,11 +68,11 @@ public:
         if (it == m_json.end())
             return;
         if (!it->is_number() || !std::isfinite(it->get<double>()))
-            return fail(name, "expected a number, got " + it->dump());
+            return fail(name, "expected a number, got " + shortDump(*it));
         const double value = it->get<double>();
         if (value < min || value > max)
-            return fail(name,
-                        it->dump() + " is outside " + nlohmann::json(min).dump() + " … " + nlohmann::json(max).dump());
+            return fail(name, shortDump(*it) + " is outside " + nlohmann::json(min).dump() + " … " +
+                                  nlohmann::json(max).dump());
         out = static_cast<T>(value);
     }
     void fail(const std::string& name, const std::string& message)
@@ -143,7 +145,7 @@ bool AdSettings::load(const std::string& path, AdSettings& out, std::string& err
     if (const auto local = doc.find("localNetwork"); problem.empty() && local != doc.end())
     {
         if (!local->is_object())
-            top.fail("localNetwork", "expected an object, got " + local->dump());
+            top.fail("localNetwork", "expected an object, got " + shortDump(*local));
         else
         {
             Section network(*local, "localNetwork.", problem);

@@ -84,7 +84,7 @@ std::string show(const nlohmann::json& v)
         std::snprintf(text, sizeof text, "%.6g", v.get<double>());
         return text;
     }
-    return v.is_string() ? "\"" + v.get<std::string>() + "\"" : v.dump();
+    return v.is_string() ? "\"" + shortText(v.get<std::string>()) + "\"" : shortDump(v);
 }
 
 bool same(const nlohmann::json& actual, const nlohmann::json& expected)

@@ -9,17 +9,17 @@ namespace gh
 
 Transform& Component::transform() const
 {
-    return m_object->transform();
+    return object().transform();
 }
 
 Scene& Component::scene() const
 {
-    return m_object->scene();
+    return object().scene();
 }
 
 Engine& Component::engine() const
 {
-    return m_object->scene().engine();
+    return object().scene().engine();
 }
 
 void Component::setEnabled(bool enabled)

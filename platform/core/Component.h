@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Assert.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,8 +39,12 @@ public:
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
-    /// The object this component is attached to (always set once the component is added).
-    [[nodiscard]] SceneObject& object() const { return *m_object; }
+    /// The object this component is attached to (set once the component is added to one).
+    [[nodiscard]] SceneObject& object() const
+    {
+        GH_ASSERT(m_object, "component used before it is attached: add it with SceneObject::addComponent first");
+        return *m_object;
+    }
     [[nodiscard]] Transform& transform() const;
     [[nodiscard]] Scene& scene() const;
     [[nodiscard]] Engine& engine() const;

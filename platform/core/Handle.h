@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Assert.h"
+
 #include <memory>
 
 namespace gh
@@ -25,8 +27,9 @@ public:
 
     /// The target, or nullptr when it is missing.
     [[nodiscard]] T* get() const { return m_life.expired() ? nullptr : m_target; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    /// The target, which must be there: test a handle that may be missing with `if (handle)` or get().
+    T* operator->() const { return present(); }
+    T& operator*() const { return *present(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Handle& other) const { return get() == other.get(); }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
@@ -37,6 +40,13 @@ public:
     [[nodiscard]] T* raw() const { return m_target; }
 
 private:
+    T* present() const
+    {
+        T* target = get();
+        GH_ASSERT(target, "dereferenced a missing handle: its target was never set or has been destroyed");
+        return target;
+    }
+
     std::weak_ptr<const void> m_life;
     T* m_target = nullptr;
 };

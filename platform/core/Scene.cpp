@@ -1,5 +1,7 @@
 #include "platform/core/Scene.h"
 
+#include "platform/core/Assert.h"
+
 #include <algorithm>
 
 namespace gh
@@ -17,6 +19,7 @@ Scene::~Scene()
 
 SceneObject& Scene::createObject(const std::string& name)
 {
+    GH_ASSERT(!m_unloading, "object created in a scene that is unloading: create it in another scene");
     auto object = std::make_shared<SceneObject>(*this, name);
     SceneObject& ref = *object;
     m_objects.push_back(std::move(object));
@@ -66,6 +69,7 @@ void Scene::goLive()
 
 void Scene::registerComponent(Component& component)
 {
+    GH_ASSERT(!m_unloading, "component woken in a scene that is unloading: wake it in another scene");
     m_update.push_back(&component);
     m_fixedUpdate.push_back(&component);
     m_lateUpdate.push_back(&component);
@@ -92,6 +96,7 @@ template <typename Fn> void Scene::dispatch(std::vector<Component*>& list, std::
     for (size_t i = 0; i < n; ++i)
     {
         Component* c = list[i];
+        GH_ASSERT(c->m_object && c->m_object->m_scene == this, "a dispatch list holds a component of another scene");
         if (!(c->m_hooks & hook))
         {
             m_listsDirty = true;
@@ -169,7 +174,7 @@ void Scene::destroyObjectNow(SceneObject& object)
     }
 }
 
-void Scene::flushDestroyed()
+void Scene::flushDestroyedComponents()
 {
     while (!m_destroyComponents.empty())
     {
@@ -195,12 +200,26 @@ void Scene::flushDestroyed()
             std::erase_if(owner.m_components, [&](const auto& p) { return p.get() == c; });
         }
     }
+}
+
+void Scene::flushDestroyedObjects()
+{
     while (!m_destroyObjects.empty())
     {
         auto pending = std::move(m_destroyObjects);
         m_destroyObjects.clear();
         for (SceneObject* object : pending)
             destroyObjectNow(*object);
+    }
+}
+
+void Scene::flushDestroyed()
+{
+    // An onDestroy may destroy more components or objects: flush until both queues stay empty.
+    while (!m_destroyComponents.empty() || !m_destroyObjects.empty())
+    {
+        flushDestroyedComponents();
+        flushDestroyedObjects();
     }
     if (m_listsDirty)
     {
@@ -209,6 +228,17 @@ void Scene::flushDestroyed()
         std::erase_if(m_fixedUpdate, [](Component* c) { return !(c->m_hooks & Component::kFixedUpdateHook); });
         std::erase_if(m_lateUpdate, [](Component* c) { return !(c->m_hooks & Component::kLateUpdateHook); });
     }
+    checkDispatchLists();
+}
+
+void Scene::checkDispatchLists() const
+{
+#if GEARHAUL_ASSERTS
+    // After the destructions of a frame no list may keep a destroyed component: it would be called next frame.
+    for (const auto* list : {&m_startQueue, &m_update, &m_fixedUpdate, &m_lateUpdate})
+        for (const Component* c : *list)
+            GH_ASSERT(!c->m_destroyRequested, "a dispatch list keeps a destroyed component after the frame's end");
+#endif
 }
 
 void Scene::unload()

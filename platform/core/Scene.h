@@ -95,6 +95,10 @@ private:
     void requestDestroy(Component& component);
     void queueStart(Component& component) { m_startQueue.push_back(&component); }
     void destroyObjectNow(SceneObject& object);
+    void flushDestroyedComponents();
+    void flushDestroyedObjects();
+    /// Asserts that the dispatch lists hold no destroyed component (assertion builds only).
+    void checkDispatchLists() const;
     template <typename Fn> void dispatch(std::vector<Component*>& list, std::uint8_t hook, Fn&& call);
 
     Engine* m_engine;

@@ -3,7 +3,6 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace gh
 {
@@ -57,7 +56,7 @@ void SceneObject::wakeComponents()
 
 void SceneObject::attach(std::shared_ptr<Component> component)
 {
-    assert(component && !component->m_object && "a component belongs to one object");
+    GH_ASSERT(component && !component->m_object, "a component belongs to one object");
     component->m_object = this;
     Component* c = component.get();
     m_components.push_back(std::move(component));
@@ -75,8 +74,8 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose)
     if (parent == m_parent || parent == this)
         return;
     for (const SceneObject* p = parent; p; p = p->m_parent)
-        assert(p != this && "an object cannot become its own descendant");
-    assert((!parent || &parent->scene() == m_scene) && "parent and child share a scene");
+        GH_ASSERT(p != this, "an object cannot become its own descendant");
+    GH_ASSERT(!parent || &parent->scene() == m_scene, "parent and child share a scene: move the child first");
     const glm::vec3 worldPosition = m_transform.position();
     const glm::quat worldRotation = m_transform.rotation();
     if (m_parent)

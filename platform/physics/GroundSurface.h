@@ -42,7 +42,7 @@ template <> struct FieldTraits<GroundSurface>
     static void read(const Json& j, GroundSurface& v, LoadContext& ctx)
     {
         if (!j.is_string() || !groundSurfaceByName(j.get<std::string>(), v))
-            ctx.fail("expected a ground surface (\"asphalt\", \"dirt\", \"grass\" or \"sand\"), got " + j.dump());
+            ctx.fail("expected a ground surface (\"asphalt\", \"dirt\", \"grass\" or \"sand\"), got " + shortDump(j));
     }
     static Json write(const GroundSurface& v) { return groundSurfaceProperties(v).name; }
 };

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Events.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletMath.h"
@@ -133,6 +134,7 @@ std::unique_ptr<PhysicsRecord> PhysicsWorld::makeRecord()
 
 void PhysicsWorld::addBody(RigidBody& body)
 {
+    checkNotStepping();
     btRigidBody* b = body.bullet();
     const bool kinematic = body.isKinematic;
     const int group = kinematic ? kKinematicGroup : kDynamicGroup;
@@ -144,6 +146,7 @@ void PhysicsWorld::addBody(RigidBody& body)
 
 void PhysicsWorld::removeBody(RigidBody& body)
 {
+    checkNotStepping();
     m_impl->world.removeRigidBody(body.bullet());
     std::erase(m_bodies, &body);
     forgetRecord(*body.record());
@@ -151,6 +154,7 @@ void PhysicsWorld::removeBody(RigidBody& body)
 
 void PhysicsWorld::addStandalone(Collider& collider)
 {
+    checkNotStepping();
     btCollisionObject* object = collider.standaloneObject();
     int group = kStaticGroup;
     int mask = kDynamicGroup | kTriggerGroup;
@@ -165,13 +169,22 @@ void PhysicsWorld::addStandalone(Collider& collider)
 
 void PhysicsWorld::removeStandalone(Collider& collider)
 {
+    checkNotStepping();
     m_impl->world.removeCollisionObject(collider.standaloneObject());
     std::erase(m_standalone, &collider);
     forgetRecord(*collider.record());
 }
 
+void PhysicsWorld::checkNotStepping() const
+{
+    GH_ASSERT(!m_stepping,
+              "the physics world changed during its step: add or remove bodies and colliders between steps");
+}
+
 void PhysicsWorld::step(float seconds)
 {
+    GH_ASSERT(!m_stepping, "the physics world stepped from within its own step");
+    m_stepping = true;
     syncFromTransforms();
     for (RigidBody* body : m_bodies)
         if (!body->wheels().empty() && !body->isKinematic)
@@ -180,6 +193,7 @@ void PhysicsWorld::step(float seconds)
     ++m_steps;
     syncToTransforms();
     collectContacts();
+    m_stepping = false;
 }
 
 void PhysicsWorld::syncFromTransforms()

@@ -74,6 +74,8 @@ private:
     struct Pair;
     struct Event;
 
+    /// Asserts that no step is running (the body and collider lists change only between steps).
+    void checkNotStepping() const;
     void syncFromTransforms();
     void syncToTransforms();
     void collectContacts();
@@ -86,6 +88,7 @@ private:
     std::uint64_t m_nextId = 1;
     long m_steps = 0;
     bool m_closed = false;
+    bool m_stepping = false; ///< inside step(): the lists of bodies and colliders must not change
 };
 
 } // namespace gh

@@ -1,5 +1,6 @@
 #include "platform/physics/WheelCollider.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -100,11 +101,37 @@ void WheelCollider::describe(TypeBuilder<WheelCollider>& t)
         .check(
             [](WheelCollider& w, LoadContext& ctx)
             {
-                if (!(w.radius > 0.0f) || !(w.mass > 0.0f))
-                    ctx.fail("radius and mass must be above 0");
-                if (w.suspensionDistance < 0.0f || w.spring < 0.0f || w.damper < 0.0f)
-                    ctx.fail("suspensionDistance, spring and damper must not be negative");
+                if (const char* problem = w.settingsProblem())
+                    ctx.fail(problem);
             });
+}
+
+namespace
+{
+const char* curveProblem(const WheelFrictionCurve& c)
+{
+    for (float v : {c.extremumSlip, c.extremumValue, c.asymptoteSlip, c.asymptoteValue, c.stiffness})
+        if (!std::isfinite(v) || v < 0.0f)
+            return "friction curve values must be finite and not negative";
+    if (!(c.extremumSlip > 0.0f) || c.asymptoteSlip < c.extremumSlip)
+        return "a friction curve needs 0 < extremumSlip <= asymptoteSlip";
+    return nullptr;
+}
+} // namespace
+
+const char* WheelCollider::settingsProblem() const
+{
+    for (float v : {radius, mass, suspensionDistance, spring, damper, forceAppPointDistance, rollingResistance,
+                    center.x, center.y, center.z})
+        if (!std::isfinite(v))
+            return "wheel settings must be finite numbers";
+    if (!(radius > 0.0f) || !(mass > 0.0f))
+        return "radius and mass must be above 0";
+    if (suspensionDistance < 0.0f || spring < 0.0f || damper < 0.0f || rollingResistance < 0.0f)
+        return "suspensionDistance, spring, damper and rollingResistance must not be negative";
+    if (const char* problem = curveProblem(forwardFriction))
+        return problem;
+    return curveProblem(sidewaysFriction);
 }
 
 float WheelCollider::rpm() const
@@ -129,6 +156,8 @@ void WheelCollider::worldPose(glm::vec3& position, glm::quat& rotation) const
 
 void WheelCollider::onEnable()
 {
+    // Scene files are checked as they load; a wheel made or tuned in code is checked here.
+    GH_ASSERT(settingsProblem() == nullptr, settingsProblem());
     if (RigidBody* body = bodyAbove(object()))
         body->attachWheel(*this);
 }

@@ -56,6 +56,9 @@ public:
     WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
 
+    /// What is out of range in the settings above (a sentence), or nullptr when they are all valid.
+    [[nodiscard]] const char* settingsProblem() const;
+
     /// Steer angle in degrees about the object's up axis; positive turns toward +x.
     [[nodiscard]] float steerAngle() const { return m_steerAngle; }
     void setSteerAngle(float degrees) { m_steerAngle = degrees; }

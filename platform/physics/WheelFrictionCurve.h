@@ -39,7 +39,7 @@ template <> struct FieldTraits<WheelFrictionCurve>
     static void read(const Json& j, WheelFrictionCurve& v, LoadContext& ctx)
     {
         if (!j.is_object())
-            ctx.fail("expected a friction curve object, got " + j.dump());
+            ctx.fail("expected a friction curve object, got " + shortDump(j));
         for (const auto& [key, value] : j.items())
         {
             float* target = key == "extremumSlip"     ? &v.extremumSlip

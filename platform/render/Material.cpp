@@ -1,5 +1,6 @@
 #include "platform/render/Material.h"
 
+#include "platform/reflect/LoadContext.h"
 #include "platform/render/Texture.h"
 
 #include <fstream>
@@ -58,7 +59,7 @@ std::shared_ptr<Material> Material::load(AssetRegistry& assets, const std::strin
                 material->shading = Shading::Unlit;
             else
             {
-                error = where + "expected \"lit\" or \"unlit\", got " + value.dump();
+                error = where + "expected \"lit\" or \"unlit\", got " + shortDump(value);
                 return nullptr;
             }
         }
@@ -67,7 +68,7 @@ std::shared_ptr<Material> Material::load(AssetRegistry& assets, const std::strin
             glm::vec4 c{1.0f};
             if (!readVector(value, 3, 4, &c.x))
             {
-                error = where + "expected 3 or 4 numbers, got " + value.dump();
+                error = where + "expected 3 or 4 numbers, got " + shortDump(value);
                 return nullptr;
             }
             material->color = c;
@@ -77,7 +78,7 @@ std::shared_ptr<Material> Material::load(AssetRegistry& assets, const std::strin
             glm::vec2 v{0.0f};
             if (!readVector(value, 2, 2, &v.x))
             {
-                error = where + "expected 2 numbers, got " + value.dump();
+                error = where + "expected 2 numbers, got " + shortDump(value);
                 return nullptr;
             }
             (key == "offset" ? material->mainTextureOffset : material->mainTextureScale) = v;
@@ -86,7 +87,7 @@ std::shared_ptr<Material> Material::load(AssetRegistry& assets, const std::strin
         {
             if (!value.is_number())
             {
-                error = where + "expected a number, got " + value.dump();
+                error = where + "expected a number, got " + shortDump(value);
                 return nullptr;
             }
             material->glossiness = value.get<float>();
@@ -95,7 +96,7 @@ std::shared_ptr<Material> Material::load(AssetRegistry& assets, const std::strin
         {
             if (!value.is_string())
             {
-                error = where + "expected a texture name, got " + value.dump();
+                error = where + "expected a texture name, got " + shortDump(value);
                 return nullptr;
             }
             std::string why;

@@ -1,6 +1,7 @@
 #include "platform/render/Mesh.h"
 
 #include "platform/core/HeightField.h"
+#include "platform/reflect/LoadContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -393,7 +394,8 @@ std::shared_ptr<Mesh> Mesh::loadFile(const std::string& path, std::string& error
     {
         if (!e.is_number_unsigned() || e.get<std::uint64_t>() >= count)
         {
-            error = "mesh '" + path + "': index " + e.dump() + " is not a vertex number below " + std::to_string(count);
+            error =
+                "mesh '" + path + "': index " + shortDump(e) + " is not a vertex number below " + std::to_string(count);
             return nullptr;
         }
         idx.push_back(e.get<std::uint32_t>());

@@ -45,7 +45,7 @@ void RenderSettings::readSection(const Json& section, Scene& scene, LoadContext&
     if (!section.is_object())
     {
         ctx.setField("render");
-        ctx.fail("expected an object, got " + section.dump());
+        ctx.fail("expected an object, got " + shortDump(section));
     }
     RenderSettings& s = of(scene);
     checkKeys(section, {"sky", "ambient", "fog", "sun"}, ctx, "render.");
@@ -61,7 +61,7 @@ void RenderSettings::readSection(const Json& section, Scene& scene, LoadContext&
             if (!fog.is_object())
             {
                 ctx.setField("render.fog");
-                ctx.fail("expected true, false or an object, got " + fog.dump());
+                ctx.fail("expected true, false or an object, got " + shortDump(fog));
             }
             checkKeys(fog, {"enabled", "color", "start", "end"}, ctx, "render.fog.");
             s.fog = true;
@@ -86,7 +86,7 @@ void RenderSettings::readSection(const Json& section, Scene& scene, LoadContext&
             if (!sun.is_object())
             {
                 ctx.setField("render.sun");
-                ctx.fail("expected a direction [x,y,z] or an object, got " + sun.dump());
+                ctx.fail("expected a direction [x,y,z] or an object, got " + shortDump(sun));
             }
             checkKeys(sun, {"direction", "color", "intensity"}, ctx, "render.sun.");
             readKey(sun, "direction", s.sunDirection, ctx, "render.sun.");

@@ -30,14 +30,14 @@ BoundCall BoundCall::read(const Json& j, LoadContext& ctx)
 {
     const std::string shape = "{\"target\": \"#id\", \"call\": \"Type.Operation\", \"arg\": N}";
     if (!j.is_object())
-        ctx.fail("expected a call " + shape + ", got " + j.dump());
+        ctx.fail("expected a call " + shape + ", got " + shortDump(j));
     for (const auto& [key, value] : j.items())
         if (key != "target" && key != "call" && key != "arg" && key != "comment")
             ctx.fail("unknown key '" + key + "' in a call (expected " + shape + ")");
     if (!j.contains("target") || !j["target"].is_string())
-        ctx.fail("a call needs \"target\": \"#id\", got " + j.dump());
+        ctx.fail("a call needs \"target\": \"#id\", got " + shortDump(j));
     if (!j.contains("call") || !j["call"].is_string())
-        ctx.fail("a call needs \"call\": \"Type.Operation\", got " + j.dump());
+        ctx.fail("a call needs \"call\": \"Type.Operation\", got " + shortDump(j));
 
     const std::string text = j["call"].get<std::string>();
     const size_t dot = text.rfind('.');
@@ -76,7 +76,7 @@ BoundCall BoundCall::read(const Json& j, LoadContext& ctx)
         FieldTraits<int>::read(j["arg"], argument, ctx);
     }
     else if (j.contains("arg"))
-        ctx.fail(text + " takes no argument, got \"arg\": " + j["arg"].dump());
+        ctx.fail(text + " takes no argument, got \"arg\": " + shortDump(j["arg"]));
 
     BoundCall call(Handle<Component>(component), operation, argument, text);
     call.m_targetId = targetId;

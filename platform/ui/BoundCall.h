@@ -62,7 +62,7 @@ template <> struct FieldTraits<std::vector<BoundCall>>
         }
         if (!j.is_array())
             ctx.fail("expected a call {\"target\": \"#id\", \"call\": \"Type.Operation\"} or a list of them, got " +
-                     j.dump());
+                     shortDump(j));
         for (const Json& call : j)
             v.push_back(BoundCall::read(call, ctx));
     }

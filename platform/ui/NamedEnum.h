@@ -23,7 +23,7 @@ void readNamedEnum(const Json& j, E& v, LoadContext& ctx, std::initializer_list<
         }
         choices += choices.empty() ? std::string("\"") + name + "\"" : std::string(", \"") + name + "\"";
     }
-    ctx.fail("expected one of " + choices + ", got " + j.dump());
+    ctx.fail("expected one of " + choices + ", got " + shortDump(j));
 }
 
 /// The scene-file name of an enumeration value.

@@ -2,6 +2,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -75,6 +76,42 @@ TEST(Destruction, ComponentAloneLeavesItsObject)
     EXPECT_FALSE(h);
     EXPECT_TRUE(o.components().empty());
     EXPECT_NE(engine.findObject("o"), nullptr);
+}
+
+// A component that destroys another component or object from its own onDestroy.
+class ChainDestroyer : public gh::Component
+{
+public:
+    std::function<void()> onGone;
+    void onDestroy() override { onGone(); }
+};
+
+TEST(Destruction, WhatAnOnDestroyDestroysGoesInTheSameFrame)
+{
+    // Each row: the first thing destroyed, then what its onDestroy destroys; both are gone after one frame.
+    for (bool firstIsObject : {true, false})
+        for (bool secondIsObject : {true, false})
+        {
+            SCOPED_TRACE(std::string(firstIsObject ? "object" : "component") + " then " +
+                         (secondIsObject ? "object" : "component"));
+            Journal journal;
+            gh::Engine engine;
+            auto& first = engine.activeScene().createObject("first");
+            auto& second = engine.activeScene().createObject("second");
+            auto& chain = first.addComponent<ChainDestroyer>();
+            auto& victim = second.addComponent<Recorder>(journal, "v");
+            gh::Handle<Recorder> victimHandle(&victim);
+            gh::Handle<gh::SceneObject> secondHandle(&second);
+            chain.onGone = [&] { secondIsObject ? second.destroy() : victim.destroy(); };
+            engine.runFrame(kFrame);
+            firstIsObject ? first.destroy() : chain.destroy();
+            journal.clear();
+            engine.runFrame(kFrame);
+            EXPECT_FALSE(victimHandle);
+            EXPECT_EQ(static_cast<bool>(secondHandle), !secondIsObject);
+            ASSERT_GE(journal.size(), 2u);
+            EXPECT_EQ(Journal(journal.end() - 2, journal.end()), (Journal{"v:disable", "v:destroy"}));
+        }
 }
 
 TEST(Scheduling, DelayedCallsWaitWhilePausedAndDieWithTheirOwner)

@@ -75,6 +75,10 @@ TEST_F(PhysicsSceneFile, BadValuesAreLoadErrorsNamingObjectAndField)
         {{{"type", "RigidBody"}, {"mass", 0}}, "mass must be above 0"},
         {{{"type", "WheelCollider"}, {"forwardFriction", {{"grip", 1}}}}, "unknown friction curve key 'grip'"},
         {{{"type", "WheelCollider"}, {"radius", -1}}, "radius and mass must be above 0"},
+        {{{"type", "WheelCollider"}, {"rollingResistance", -0.1}}, "rollingResistance must not be negative"},
+        {{{"type", "WheelCollider"}, {"sidewaysFriction", {{"asymptoteSlip", 0.1}}}},
+         "0 < extremumSlip <= asymptoteSlip"},
+        {{{"type", "WheelCollider"}, {"forwardFriction", {{"stiffness", -1}}}}, "must be finite and not negative"},
         {{{"type", "CapsuleCollider"}, {"direction", 3}}, "direction must be 0 (x), 1 (y) or 2 (z)"},
         {{{"type", "TerrainCollider"}, {"cellSize", 0}}, "cellSize must be above 0"},
         {{{"type", "MeshCollider"}, {"vertices", {{0, 0, 0}}}, {"triangles", {0, 0, 1}}}, "triangle index 1"},
@@ -84,6 +88,21 @@ TEST_F(PhysicsSceneFile, BadValuesAreLoadErrorsNamingObjectAndField)
         const std::string message = error({{{"id", "thing"}, {"components", {row.component}}}});
         EXPECT_NE(message.find(row.mentions), std::string::npos) << message;
         EXPECT_NE(message.find("object 'thing'"), std::string::npos) << message;
+    }
+}
+
+TEST_F(PhysicsSceneFile, AHugeBadValueIsQuotedShort)
+{
+    const gh::Json huge(std::vector<int>(100000, 7));
+    const std::pair<gh::Json, const char*> rows[] = {
+        {{{"type", "WheelCollider"}, {"forwardFriction", huge}}, "expected a friction curve object, got [7,7,"},
+        {{{"type", "BoxCollider"}, {"surface", huge}}, "expected a ground surface"},
+    };
+    for (const auto& [component, mentions] : rows)
+    {
+        const std::string message = error({{{"id", "thing"}, {"components", {component}}}});
+        EXPECT_NE(message.find(mentions), std::string::npos) << message.substr(0, 300);
+        EXPECT_LT(message.size(), 400u) << message.substr(0, 300);
     }
 }
 
