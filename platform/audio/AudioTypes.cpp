@@ -15,13 +15,6 @@ namespace gh
 
 namespace
 {
-// A name from a scene file stays inside the asset folder.
-bool safeAssetName(const std::string& name)
-{
-    return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos &&
-           name.find('\\') == std::string::npos;
-}
-
 std::string wavPath(const AssetRegistry& assets, const std::string& name)
 {
     const bool hasExtension = std::filesystem::path(name).has_extension();
@@ -39,11 +32,6 @@ void registerAudioAssets(AssetRegistry& assets)
     assets.setLoader<AudioClip>(
         [](AssetRegistry& registry, const std::string& name, std::string& error) -> std::shared_ptr<AudioClip>
         {
-            if (!safeAssetName(name))
-            {
-                error = "sound '" + name + "': not a name inside the asset folder";
-                return nullptr;
-            }
             const std::string path = wavPath(registry, name);
             std::error_code ec;
             if (!std::filesystem::exists(path, ec))

@@ -1,5 +1,7 @@
 #include "platform/reflect/AssetRegistry.h"
 
+#include "platform/reflect/LoadContext.h"
+
 namespace gh
 {
 
@@ -20,6 +22,12 @@ std::shared_ptr<Asset> AssetRegistry::getErased(std::type_index type, const std:
     auto cached = m_cache.find({type, name});
     if (cached != m_cache.end())
         return cached->second;
+    // Every asset file is read from inside the asset folder, whatever a scene or prefab names.
+    if (!isAssetName(name, true))
+    {
+        error = "asset '" + shortText(name) + "': not a name inside the asset folder";
+        return nullptr;
+    }
     auto loader = m_loaders.find(type);
     if (loader == m_loaders.end())
     {
