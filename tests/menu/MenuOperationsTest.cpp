@@ -25,124 +25,109 @@ constexpr const char* kInstagram = "https://www.instagram.com/gearhaulgames";
 constexpr const char* kYoutube = "https://www.youtube.com/@gearhaulgames?viewassubscriber";
 constexpr const char* kPrivacy = "https://gearhaul.example.com/privacy-policy";
 
+enum Saved
+{
+    NoSave,
+    Saves,
+};
+
 // Every operation a menu button can bind, called through the menu's own type table. `given` sets values
 // before the menu starts and again after; `then` lists what must differ afterwards, everything else must
 // be as before: "+x" shown or set, "-x" hidden or cleared, "~x" flipped, "x=N" the value N.
 struct Row
 {
     const char* op;
-    int arg = 0;
-    const char* given = "";
-    const char* then = "";
-    bool saves = false;
+    int arg;
+    const char* given;
+    const char* then;
+    Saved saved;            // whether the progress record was written
     const char* scene = ""; // the scene asked for; "" none
     float timeScale = kKeep;
     const char* link = ""; // the address opened; "" none
 };
 
+// Columns: operation, argument, given, then, saved, scene asked for, time scale after, link opened.
 const Row kRows[] = {
     // The showroom (the menu starts on truck 4: truckNum 3).
-    {.op = "IncreaseTruckNum", .then = "truckNum=4 showroom=5 flag=5", .saves = true}, // steps, publishes, saves
-    {.op = "IncreaseTruckNum", .given = "truckNum=16"}, // truck 17 is the last: no wrap, no save
-    {.op = "DecreaseTruckNum", .then = "truckNum=2 showroom=3 flag=3", .saves = true}, // steps back and saves
-    {.op = "DecreaseTruckNum", .given = "truckNum=0"},                                 // truck 1 is the first
-    {.op = "SelectedTruck", .then = "+truckSelected"},                                 // the choice only, no save
-    // The rims.
-    {.op = "GetJanta1", .then = "rim=1"}, // each button puts its own texture on the rim material
-    {.op = "getJanta2", .then = "rim=2"},
-    {.op = "getJanta3", .then = "rim=3"},
-    {.op = "getJanta4", .then = "rim=4"},
-    {.op = "getJanta5", .then = "rim=5"},
-    {.op = "getJanta6", .then = "rim=6"},
+    {"IncreaseTruckNum", 0, "", "truckNum=4 showroom=5 flag=5", Saves}, // steps on, shows and publishes it, saves
+    {"IncreaseTruckNum", 0, "truckNum=16", "", NoSave},                 // truck 17 is the last: no wrap, no save
+    {"DecreaseTruckNum", 0, "", "truckNum=2 showroom=3 flag=3", Saves}, // steps back, shows and publishes, saves
+    {"DecreaseTruckNum", 0, "truckNum=0", "", NoSave},                  // truck 1 is the first: nothing at all
+    {"SelectedTruck", 0, "", "+truckSelected", NoSave},                 // the choice only, not saved
+    // The rims: each button puts its own texture on the rim material and nothing else.
+    {"GetJanta1", 0, "", "rim=1", NoSave}, // texture 1
+    {"getJanta2", 0, "", "rim=2", NoSave}, // texture 2
+    {"getJanta3", 0, "", "rim=3", NoSave}, // texture 3
+    {"getJanta4", 0, "", "rim=4", NoSave}, // texture 4
+    {"getJanta5", 0, "", "rim=5", NoSave}, // texture 5
+    {"getJanta6", 0, "", "rim=6", NoSave}, // texture 6
     // Navigation.
-    {.op = "NavigateTo", .arg = 1, .then = "target=-1280"},                     // the screen to the right
-    {.op = "NavigateTo", .arg = 2, .then = "target=1280"},                      // the screen to the left
-    {.op = "NavigateTo", .arg = 7, .given = "target=1280", .then = "target=0"}, // any other index: main screen
-    {.op = "SetCameraTo", .arg = 2, .then = "target=1280 container=1280"},      // there at once, no glide
-    {.op = "OnShopClick", .then = "target=1280"},
-    {.op = "OnBackClick", .given = "target=-1280", .then = "target=0"},
+    {"NavigateTo", 1, "", "target=-1280", NoSave},                // index 1: the screen to the right
+    {"NavigateTo", 2, "", "target=1280", NoSave},                 // index 2: the screen to the left
+    {"NavigateTo", 7, "target=1280", "target=0", NoSave},         // any other index: the main screen
+    {"SetCameraTo", 2, "", "target=1280 container=1280", NoSave}, // there at once, without a glide
+    {"OnShopClick", 0, "", "target=1280", NoSave},                // the shop is screen 2
+    {"OnBackClick", 0, "target=-1280", "target=0", NoSave},       // back to the main screen
     // Panels.
-    {.op = "OpenControlPanel", .then = "+controlPanel"}, // no control chosen yet: the control choice first
-    {.op = "OpenControlPanel", .given = "controlSelected=1", .then = "+gameModePanel"}, // then the game modes
-    {.op = "OpenGameModePanel", .then = "+gameModePanel -controlPanel"}, // leads on from the control choice
-    {.op = "CloseGameModePanel", .then = "-gameModePanel"},
-    {.op = "OpenSlalomsPanel", .then = "+slalomsPanel"},
-    {.op = "CloseSlalomsPanel", .then = "-slalomsPanel"},
-    {.op = "OpenRacesPanel", .then = "+racesPanel"},  // neither time nor the lock overlays
-    {.op = "CloseRacesPanel", .then = "-racesPanel"}, // time stays as the races toggle left it
-    {.op = "OpenRewardMenu", .then = "+rewardMenu"},
-    {.op = "CloseRewardMenu", .then = "-rewardMenu"},
-    {.op = "ExitTheGame", .then = "+quit"}, // asks the platform to quit
+    {"OpenControlPanel", 0, "", "+controlPanel", NoSave}, // no control chosen yet: the control choice first
+    {"OpenControlPanel", 0, "controlSelected=1", "+gameModePanel", NoSave}, // chosen once: the game modes
+    {"OpenGameModePanel", 0, "", "+gameModePanel -controlPanel", NoSave},   // leads on from the control choice
+    {"CloseGameModePanel", 0, "", "-gameModePanel", NoSave},                // that panel only
+    {"OpenSlalomsPanel", 0, "", "+slalomsPanel", NoSave},                   // that panel only
+    {"CloseSlalomsPanel", 0, "", "-slalomsPanel", NoSave},                  // that panel only
+    {"OpenRacesPanel", 0, "", "+racesPanel", NoSave},                       // neither time nor the lock overlays
+    {"CloseRacesPanel", 0, "", "-racesPanel", NoSave},                      // time stays as the races toggle left it
+    {"OpenRewardMenu", 0, "", "+rewardMenu", NoSave},                       // the video offer
+    {"CloseRewardMenu", 0, "", "-rewardMenu", NoSave},                      // and closing it
+    {"ExitTheGame", 0, "", "+quit", NoSave},                                // asks the platform to quit, saves nothing
     // Settings: the quality reaches the engine only through the settings toggle.
-    {.op = "ToggleSettingsMenu", .then = "~settingsPannel engineQuality=2 shadows=0", .saves = true}, // High
-    {.op = "ToggleSettingsMenu",
-     .given = "settingsbutton=0",
-     .then = "~settingsPannel engineQuality=0 shadows=0",
-     .saves = true}, // Low
-    {.op = "ToggleSettingsMenu",
-     .given = "settingsbutton=2",
-     .then = "~settingsPannel engineQuality=2 shadows=2",
-     .saves = true}, // Ultra adds hard and soft shadows
-    {.op = "ToggleSettingsMenu", .given = "settingsbutton=5", .then = "~settingsPannel"}, // unknown: no apply, no save
-    {.op = "ToggleSettingsButtonLow",
-     .then = "+lowSettingsButton -highSettingsButton -ultraSettingsButton settingsbutton=0",
-     .saves = true}, // records the choice; the engine is untouched until the toggle
-    {.op = "ToggleSettingsButtonHigh",
-     .given = "settingsbutton=0",
-     .then = "-lowSettingsButton +highSettingsButton -ultraSettingsButton settingsbutton=1",
-     .saves = true},
-    {.op = "ToggleSettingsButtonUltra",
-     .then = "-lowSettingsButton -highSettingsButton +ultraSettingsButton settingsbutton=2",
-     .saves = true},
-    {.op = "ToggleSettingsControllerButtons", .then = "Controller=0 -volanText +leftRightText"}, // only the key
-    {.op = "ToggleSettingsControllerVolan", .then = "Controller=1 +volanText -leftRightText"},
-    {.op = "ToggleFirstSettingsControllerButtons",
-     .then = "Controller=0 controlSelected=1 -volanHighlight +leftRightHighlight"}, // the first choice is recorded
-    {.op = "ToggleFirstSettingsControllerVolan",
-     .then = "Controller=1 controlSelected=1 +volanHighlight -leftRightHighlight"},
+    {"ToggleSettingsMenu", 0, "", "~settingsPannel engineQuality=2 shadows=0", Saves},                 // High
+    {"ToggleSettingsMenu", 0, "settingsbutton=0", "~settingsPannel engineQuality=0 shadows=0", Saves}, // Low
+    {"ToggleSettingsMenu", 0, "settingsbutton=2", "~settingsPannel engineQuality=2 shadows=2", Saves}, // Ultra
+    {"ToggleSettingsMenu", 0, "settingsbutton=5", "~settingsPannel", NoSave}, // unknown: no apply, no save
+    {"ToggleSettingsButtonLow", 0, "", "+lowSettingsButton -highSettingsButton -ultraSettingsButton settingsbutton=0",
+     Saves}, // records the choice, the engine waits for the toggle
+    {"ToggleSettingsButtonHigh", 0, "settingsbutton=0",
+     "-lowSettingsButton +highSettingsButton -ultraSettingsButton settingsbutton=1", Saves}, // High, one marker
+    {"ToggleSettingsButtonUltra", 0, "", "-lowSettingsButton -highSettingsButton +ultraSettingsButton settingsbutton=2",
+     Saves},                                                                                      // Ultra, one marker
+    {"ToggleSettingsControllerButtons", 0, "", "Controller=0 -volanText +leftRightText", NoSave}, // the key only
+    {"ToggleSettingsControllerVolan", 0, "", "Controller=1 +volanText -leftRightText", NoSave},   // the key only
+    {"ToggleFirstSettingsControllerButtons", 0, "",
+     "Controller=0 controlSelected=1 -volanHighlight +leftRightHighlight", NoSave}, // the first choice is kept
+    {"ToggleFirstSettingsControllerVolan", 0, "", "Controller=1 controlSelected=1 +volanHighlight -leftRightHighlight",
+     NoSave}, // the first choice is kept
     // Launches.
-    {.op = "SelectOpenWorldLevel", .given = "truckSelected=0"}, // no truck chosen in this visit: nothing at all
-    {.op = "SelectOpenWorldLevel",
-     .given = "truckSelected=1",
-     .then = "+loadingScreenObj",
-     .scene = "OpenWorld",
-     .timeScale = 1}, // no save; time runs so the open world never starts frozen by the races panel
-    {.op = "ToShortSlalom",
-     .then = "+shortLap -mediumLap -longLap",
-     .saves = true,
-     .scene = "Slalom",
-     .timeScale = 1}, // exactly one course flag
-    {.op = "ToMediumSlalom", .then = "-shortLap +mediumLap -longLap", .saves = true, .scene = "Slalom", .timeScale = 1},
-    {.op = "ToLongSlalom", .then = "-shortLap -mediumLap +longLap", .saves = true, .scene = "Slalom", .timeScale = 1},
-    {.op = "ToRaceAndSave", .then = "+loadingScreenObj", .saves = true, .scene = "Race1", .timeScale = 1}, // index 4
-    {.op = "ToRace2AndSave", .then = "+loadingScreenObj", .saves = true, .scene = "Race2", .timeScale = 1},
-    {.op = "ToRace3AndSave", .then = "+loadingScreenObj", .saves = true, .scene = "Race3", .timeScale = 1},
-    {.op = "ToRace4AndSave", .then = "+loadingScreenObj", .saves = true, .scene = "Race4", .timeScale = 1},
-    {.op = "ToRace5AndSave", .saves = true, .scene = "Race5", .timeScale = 1}, // at once, no loading screen
-    {.op = "ToRace6AndSave", .saves = true, .scene = "Race6", .timeScale = 1},
-    {.op = "ToRace7AndSave", .saves = true, .scene = "Race7", .timeScale = 1},
-    {.op = "ToRace8AndSave", .saves = true, .scene = "Race8", .timeScale = 1},
-    {.op = "ToPractice1AndSave", .saves = true, .scene = "Practice1", .timeScale = 1},
-    {.op = "ToPractice2AndSave", .saves = true, .scene = "Practice2", .timeScale = 1},
-    {.op = "ToogleRaceMenu",
-     .then = "~racesPanel +race2LockedButton +race3LockedButton +race4LockedButton",
-     .timeScale = kRacesPanel}, // no race opened yet: every lock shows
-    {.op = "ToogleRaceMenu",
-     .given = "UnlockedRace=3",
-     .then = "~racesPanel -race2LockedButton -race3LockedButton +race4LockedButton",
-     .timeScale = kRacesPanel},
-    {.op = "ToogleRaceMenu",
-     .given = "UnlockedRace=4",
-     .then = "~racesPanel -race2LockedButton -race3LockedButton -race4LockedButton",
-     .timeScale = kRacesPanel},
-    {.op = "ToogleRaceMenu", .given = "UnlockedRace=6", .then = "~racesPanel", .timeScale = kRacesPanel}, // locks kept
-    {.op = "TooglePracticeMenu", .then = "~practicePanel"}, // nothing else, not even time
-    // Links: only the platform's handler.
-    {.op = "RateGame", .link = kStorePage},
-    {.op = "MoreGames", .link = kDeveloperPage},
-    {.op = "Facebook", .link = kFacebook},
-    {.op = "Instagram", .link = kInstagram},
-    {.op = "Youtube", .link = kYoutube},
+    {"SelectOpenWorldLevel", 0, "truckSelected=0", "", NoSave}, // no truck chosen in this visit: nothing at all
+    {"SelectOpenWorldLevel", 0, "truckSelected=1", "+loadingScreenObj", NoSave, "OpenWorld",
+     1}, // build index 2, no save; time runs so the races panel cannot freeze the open world
+    {"ToShortSlalom", 0, "", "+shortLap -mediumLap -longLap", Saves, "Slalom", 1},  // exactly one course flag
+    {"ToMediumSlalom", 0, "", "-shortLap +mediumLap -longLap", Saves, "Slalom", 1}, // exactly one course flag
+    {"ToLongSlalom", 0, "", "-shortLap -mediumLap +longLap", Saves, "Slalom", 1},   // exactly one course flag
+    {"ToRaceAndSave", 0, "", "+loadingScreenObj", Saves, "Race1", 1},               // behind the loading screen
+    {"ToRace2AndSave", 0, "", "+loadingScreenObj", Saves, "Race2", 1},              // behind the loading screen
+    {"ToRace3AndSave", 0, "", "+loadingScreenObj", Saves, "Race3", 1},              // behind the loading screen
+    {"ToRace4AndSave", 0, "", "+loadingScreenObj", Saves, "Race4", 1},              // behind the loading screen
+    {"ToRace5AndSave", 0, "", "", Saves, "Race5", 1},                               // at once, no loading screen
+    {"ToRace6AndSave", 0, "", "", Saves, "Race6", 1},                               // at once
+    {"ToRace7AndSave", 0, "", "", Saves, "Race7", 1},                               // at once
+    {"ToRace8AndSave", 0, "", "", Saves, "Race8", 1},                               // at once
+    {"ToPractice1AndSave", 0, "", "", Saves, "Practice1", 1},                       // at once
+    {"ToPractice2AndSave", 0, "", "", Saves, "Practice2", 1},                       // at once
+    {"ToogleRaceMenu", 0, "", "~racesPanel +race2LockedButton +race3LockedButton +race4LockedButton", NoSave, "",
+     kRacesPanel}, // no race opened yet: every lock shows; time stops while the panel shows
+    {"ToogleRaceMenu", 0, "UnlockedRace=3", "~racesPanel -race2LockedButton -race3LockedButton +race4LockedButton",
+     NoSave, "", kRacesPanel}, // races 2 and 3 open
+    {"ToogleRaceMenu", 0, "UnlockedRace=4", "~racesPanel -race2LockedButton -race3LockedButton -race4LockedButton",
+     NoSave, "", kRacesPanel},                                                       // races 2 to 4 open
+    {"ToogleRaceMenu", 0, "UnlockedRace=6", "~racesPanel", NoSave, "", kRacesPanel}, // 5 and more: locks as they were
+    {"TooglePracticeMenu", 0, "", "~practicePanel", NoSave},                         // nothing else, not even time
+    // Links: the shipped address, nothing else.
+    {"RateGame", 0, "", "", NoSave, "", kKeep, kStorePage},      // the game's store page
+    {"MoreGames", 0, "", "", NoSave, "", kKeep, kDeveloperPage}, // the maker's developer page
+    {"Facebook", 0, "", "", NoSave, "", kKeep, kFacebook},       // the maker's Facebook page
+    {"Instagram", 0, "", "", NoSave, "", kKeep, kInstagram},     // the maker's Instagram profile
+    {"Youtube", 0, "", "", NoSave, "", kKeep, kYoutube},         // the maker's channel, as a subscriber
 };
 
 // What every run starts from, before the row's own values.
@@ -295,7 +280,7 @@ struct MenuOperationsTest : MenuTest
         }
         for (const auto& [name, value] : snapshot())
             EXPECT_EQ(value, expected[name]) << name;
-        EXPECT_EQ(prefs->rawValue("save") != entry, row.saves) << "saved";
+        EXPECT_EQ(prefs->rawValue("save") != entry, row.saved == Saves) << "saved";
         const float scale = row.timeScale == kKeep         ? kStartScale
                             : row.timeScale == kRacesPanel ? (menu->racesPanel->activeSelf() ? 0.0f : 1.0f)
                                                            : row.timeScale;
