@@ -1,12 +1,13 @@
 #include "gameplay/CountdownSlalom.h"
 #include "gameplay/ScoringSystem.h"
 #include "gameplay/TotalScoreOpenWorld.h"
+#include "levels/LevelsTypes.h"
 #include "levels/OpenWorldManager.h"
 #include "levels/PracticeManager.h"
 #include "levels/RaceManager.h"
 #include "levels/SlalomManager.h"
 #include "platform/app/LinkOpener.h"
-#include "platform/reflect/TypeInfo.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "tests/support/GameFixture.h"
 
 #include <functional>
@@ -112,34 +113,43 @@ const Row kRows[] = {
     {Race, "RestartRace8", Paused, kRecordGold, "Race8", 1}, // by name
 };
 
-// A manager kind: the scene it runs in, its type table, and how to add it with its pause panel.
+// A manager kind: the scene it runs in, its entry in the game's type table, and how to add it with its pause
+// panel.
 struct Manager
 {
     const char* scene;
-    gh::TypeInfo type;
+    const gh::TypeInfo& type;
     std::function<gh::Component&(gh::SceneObject&, gh::Handle<gh::SceneObject>)> add;
 };
 
-template <typename M> Manager manager(const char* scene, gh::Handle<gh::SceneObject> M::*pause)
+const gh::TypeRegistry& levelTypes()
 {
-    Manager m{scene,
-              {},
-              [pause](gh::SceneObject& o, gh::Handle<gh::SceneObject> panel) -> gh::Component&
-              {
-                  auto& c = o.addComponent<M>();
-                  c.*pause = panel;
-                  return c;
-              }};
-    gh::TypeBuilder<M> builder(m.type);
-    M::describe(builder);
-    return m;
+    static const gh::TypeRegistry registry = []
+    {
+        gh::TypeRegistry types;
+        registerLevelsTypes(types);
+        return types;
+    }();
+    return registry;
+}
+
+template <typename M> Manager manager(const char* scene, const char* name, gh::Handle<gh::SceneObject> M::*pause)
+{
+    return {scene, *levelTypes().find(name),
+            [pause](gh::SceneObject& o, gh::Handle<gh::SceneObject> panel) -> gh::Component&
+            {
+                auto& c = o.addComponent<M>();
+                c.*pause = panel;
+                return c;
+            }};
 }
 
 struct LeavingTest : GameFixture
 {
-    const Manager managers[4] = {
-        manager("OpenWorld", &OpenWorldManager::pauseMenu), manager("Slalom", &SlalomManager::pauseMenu),
-        manager("Practice2", &PracticeManager::pausePanel), manager("Race3", &RaceManager::pausePanel)};
+    const Manager managers[4] = {manager("OpenWorld", "OpenWorldManager", &OpenWorldManager::pauseMenu),
+                                 manager("Slalom", "SlalomManager", &SlalomManager::pauseMenu),
+                                 manager("Practice2", "PracticeManager", &PracticeManager::pausePanel),
+                                 manager("Race3", "RaceManager", &RaceManager::pausePanel)};
     std::shared_ptr<gh::LinkOpener> links = std::make_shared<gh::LinkOpener>(engine.log(), false);
 
     void SetUp() override

@@ -1,5 +1,6 @@
+#include "menu/MenuTypes.h"
 #include "menu/PrivacyPolicy.h"
-#include "platform/reflect/TypeInfo.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "tests/menu/MenuFixture.h"
 
 #include <climits>
@@ -134,12 +135,16 @@ const Row kRows[] = {
 constexpr const char* kDefaults = "truckNum=3 settingsbutton=1 Controller=7 controlSelected=missing "
                                   "UnlockedRace=missing rim=0 engineQuality=1 shadows=1 container=0";
 
-gh::TypeInfo menuType()
+// The game's own table of the menu's types, through which the scene's buttons call the menu.
+const gh::TypeInfo& menuType()
 {
-    gh::TypeInfo info;
-    gh::TypeBuilder<MenuScene> builder(info);
-    MenuScene::describe(builder);
-    return info;
+    static const gh::TypeRegistry registry = []
+    {
+        gh::TypeRegistry types;
+        registerMenuTypes(types);
+        return types;
+    }();
+    return *registry.find("MenuScene");
 }
 
 struct MenuOperationsTest : MenuTest
@@ -152,7 +157,7 @@ struct MenuOperationsTest : MenuTest
         bool onOff = false; // an object or a flag: the runs start with all of them off, then all on
     };
     std::map<std::string, Knob> knobs;
-    gh::TypeInfo type = menuType();
+    const gh::TypeInfo& type = menuType();
 
     void SetUp() override
     {
