@@ -3,6 +3,7 @@
 #include "platform/reflect/SceneFileReader.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GltfMeshReader.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -68,6 +69,12 @@ void registerRenderAssets(AssetRegistry& assets)
                 error = "mesh '" + name + "': no such primitive (box, cylinder, sphere, plane)";
                 return nullptr;
             }
+            // "meshes/truck.gltf#cab": the nodes named cab of a glTF file; "meshes/truck.glb": all of it.
+            const size_t hash = name.find('#');
+            const std::string file = name.substr(0, hash);
+            if (file.ends_with(".gltf") || file.ends_with(".glb"))
+                return GltfMeshReader::read(registry.path(file), hash == std::string::npos ? "" : name.substr(hash + 1),
+                                            error);
             return Mesh::loadFile(registry.path(name.ends_with(".json") ? name : name + ".json"), error);
         });
 }

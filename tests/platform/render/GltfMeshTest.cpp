@@ -1,0 +1,110 @@
+#include "platform/render/GltfMeshReader.h"
+#include "platform/render/Mesh.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// A folder with one triangle's buffer (three float positions, three u16 indices) beside the glTF files.
+struct GltfFiles : ::testing::Test
+{
+    fs::path dir = fs::temp_directory_path() / ("gh_gltf_" + std::to_string(::getpid()));
+
+    void SetUp() override
+    {
+        fs::create_directories(dir / "sub");
+        const float positions[] = {0, 0, 0, 0, 0, 1, 1, 0, 0};
+        const std::uint16_t indices[] = {0, 1, 2};
+        std::ofstream bin(dir / "tri.bin", std::ios::binary);
+        bin.write(reinterpret_cast<const char*>(positions), sizeof positions);
+        bin.write(reinterpret_cast<const char*>(indices), sizeof indices);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A file whose nodes all draw the triangle: "cab" at x = 10 holds "mirror" (1 m higher), "bed" at x = −10.
+    std::string write(const std::string& name, const std::string& extra = "", const std::string& uri = "tri.bin",
+                      int indexCount = 3)
+    {
+        const std::string text = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0, 2)" + std::string(extra.empty() ? "" : ", 3") + R"(]}],
+          "nodes": [{"name": "cab", "mesh": 0, "translation": [10, 0, 0], "children": [1]},
+                    {"name": "mirror", "mesh": 0, "translation": [0, 1, 0]},
+                    {"name": "bed", "mesh": 0, "translation": [-10, 0, 0]})" +
+                                 extra + R"(],
+          "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+          "buffers": [{"uri": ")" +
+                                 uri + R"(", "byteLength": 42}],
+          "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 6}],
+          "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0,0,0], "max": [1,0,1]},
+                        {"bufferView": 1, "componentType": 5123, "count": )" +
+                                 std::to_string(indexCount) + R"(, "type": "SCALAR"}]})";
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+};
+
+TEST_F(GltfFiles, NodesAreMergedWithTheirTransformsAndPartsPickNodes)
+{
+    const std::string path = write("truck.gltf");
+    struct Row
+    {
+        const char* part;
+        size_t triangles;
+        float minX, maxX, maxY;
+    };
+    const Row rows[] = {
+        {"", 3, -10, 11, 1},      // the whole scene: the child inherits its parent's place
+        {"cab", 2, 10, 11, 1},    // a part takes its node and the node's children
+        {"mirror", 1, 10, 11, 1}, // a child alone keeps its parent's transform
+        {"bed", 1, -10, -9, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.part);
+        std::string error;
+        const auto mesh = gh::GltfMeshReader::read(path, row.part, error);
+        ASSERT_TRUE(mesh) << error;
+        EXPECT_EQ(mesh->triangleCount(), row.triangles);
+        EXPECT_FLOAT_EQ(mesh->boundsMin().x, row.minX);
+        EXPECT_FLOAT_EQ(mesh->boundsMax().x, row.maxX);
+        EXPECT_FLOAT_EQ(mesh->boundsMax().y, row.maxY);
+        // No normals in the file: each face gets its own, facing up for this counter-clockwise triangle.
+        EXPECT_NEAR(mesh->vertices()[0].normal.y, 1.0f, 1e-5f);
+    }
+}
+
+TEST_F(GltfFiles, BadFilesAreRefusedNamingTheFileAndTheFault)
+{
+    fs::create_directories(dir / "elsewhere");
+    fs::copy_file(dir / "tri.bin", dir / "elsewhere" / "tri.bin");
+    struct Row
+    {
+        std::string path;
+        const char* part;
+        const char* message;
+    };
+    const Row rows[] = {
+        {(dir / "missing.gltf").string(), "", "missing.gltf"},
+        {write("noPart.gltf"), "wheel", "no node named 'wheel' holds a mesh"},
+        {write("loop.gltf", R"(, {"name": "x", "children": [3]})"), "", "nested deeper than 64 levels"},
+        {write("badNode.gltf", R"(, {"name": "x", "children": [99]})"), "", "node index is out of range"},
+        {write("short.gltf", "", "tri.bin", 2), "", "multiple of 3 indices"},
+        {write("sub/outside.gltf", "", "../elsewhere/tri.bin"), "", "outside the mesh's folder"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.path);
+        std::string error;
+        EXPECT_FALSE(gh::GltfMeshReader::read(row.path, row.part, error));
+        EXPECT_NE(error.find(row.message), std::string::npos) << error;
+        EXPECT_NE(error.find("mesh '" + row.path + "'"), std::string::npos) << error;
+    }
+}
+
+} // namespace
