@@ -2,10 +2,11 @@
 BUILD ?= build
 BENCH_BUILD ?= build-release
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 600
 WERROR := $(if $(CI),ON,OFF)
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || find platform progress menu levels driving gameplay ads app tests bench -name '*.cpp' -o -name '*.h')
 
-.PHONY: play test build deps configure bench format format-check clean
+.PHONY: play test build deps configure bench fuzz fuzz-smoke format format-check clean
 
 deps:
 	@scripts/install-deps
@@ -27,6 +28,13 @@ bench: deps
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
 
+# The libFuzzer targets in fuzz/, built with clang in build-fuzz: a short run for CI, a long one by hand.
+fuzz-smoke: deps
+	@JOBS=$(JOBS) scripts/fuzz 30
+
+fuzz: deps
+	@JOBS=$(JOBS) scripts/fuzz $(FUZZ_SECONDS)
+
 format:
 	@clang-format -i $(SOURCES)
 
@@ -34,4 +42,4 @@ format-check:
 	@clang-format --dry-run --Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) build-fuzz

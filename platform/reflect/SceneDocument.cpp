@@ -164,8 +164,9 @@ Json SceneDocument::readFile(const std::string& relativePath) const
     {
         return parseLimited(text.str(), path, kMaxValueDepth);
     }
-    catch (const Json::parse_error& e)
+    catch (const Json::exception& e)
     {
+        // Parse errors, and numbers too large for a double (out_of_range), which the parser throws apart.
         throw SceneLoadError(path + ": not valid JSON: " + shortText(e.what(), 3 * kQuotedLength));
     }
 }

@@ -342,6 +342,8 @@ TEST(BadAssets, PrefabLoopsAndEscapesFailNamingTheField)
         {"PrefabLoop", "prefabs/loop/trailer.json: object 'trailer': field 'prefab': prefab 'loop/truck' includes "
                        "itself (loop/truck -> loop/trailer -> loop/truck)"},
         {"PrefabOutside", "scenes/PrefabOutside.json: object 'escape': field 'prefab': not a prefab name"},
+        {"NumberOverflow", "scenes/NumberOverflow.json: not valid JSON: [json.exception.out_of_range.406] number "
+                           "overflow parsing '1e400'"},
     };
     for (const auto& [scene, expected] : cases)
     {
