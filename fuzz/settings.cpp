@@ -1,7 +1,8 @@
 // The settings and data files the game reads as it starts: the first byte picks the reader, the rest is
 // the file. 'A' ad settings (settings/ads.json), 'L' link addresses (settings/links.json), 'S' the save
 // key phrase (settings/save.json), 'B' the build list (build.json), 'M' a material (materials/*.json),
-// 'G' a mesh file (meshes/*.json); any other byte picks one by its value. Each reader must refuse a bad
+// 'G' a mesh file (meshes/*.json), 'T' a glTF mesh (.gltf), 'N' a binary glTF mesh (.glb); any other byte
+// picks one by its value. Each reader must refuse a bad
 // file with a message (false, or SceneLoadError for the build list) and never throw anything else.
 
 #include "fuzz/FuzzScratch.h"
@@ -12,6 +13,7 @@
 #include "platform/reflect/AssetRegistry.h"
 #include "platform/reflect/SceneFileReader.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/render/GltfMeshReader.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderTypes.h"
@@ -21,7 +23,7 @@
 
 namespace
 {
-constexpr std::string_view kReaders = "ALSBMG";
+constexpr std::string_view kReaders = "ALSBMGTN";
 
 std::filesystem::path folder;
 
@@ -113,6 +115,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             gh::fuzz::writeFile(folder / "materials" / "fuzz.json", body, length);
             readMaterial();
             break;
+        case 'T':
+        case 'N':
+        {
+            const auto file = folder / (kReaders[reader] == 'T' ? "model.gltf" : "model.glb");
+            gh::fuzz::writeFile(file, body, length);
+            std::string error;
+            (void)gh::GltfMeshReader::read(file.string(), "", error);
+            break;
+        }
         default:
             gh::fuzz::writeFile(folder / "mesh.json", body, length);
             readMesh((folder / "mesh.json").string());
