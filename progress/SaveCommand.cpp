@@ -19,7 +19,7 @@ int runSaveShow(const std::string& dataDir, const std::string& assetDir, std::os
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     gh::Log log;
-    const auto store = gh::PreferenceStore::open(dataDir, log, error);
+    const auto store = gh::PreferenceStore::open(dataDir, log, error, gh::PreferenceStore::Settings::forCommandLine());
     if (!store)
     {
         err << "gearhaul: " << error << "\n";

@@ -95,7 +95,7 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::string& dat
     std::filesystem::create_directories(directory, ec);
     Log log;
     std::string error;
-    const auto store = PreferenceStore::open(directory, log, error);
+    const auto store = PreferenceStore::open(directory, log, error, PreferenceStore::Settings::forCommandLine());
     if (!store)
     {
         err << "gearhaul: " << error << "\n";

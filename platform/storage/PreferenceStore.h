@@ -41,6 +41,15 @@ public:
         int openBusyTimeoutMs = 2000;
         /// The SQLite VFS to open the file through (nullptr: the default one); tests inject faults so.
         const char* vfs = nullptr;
+
+        /// For a command-line tool: no frame to keep, so a write waits as long as opening does for a game
+        /// that holds the store for a moment.
+        [[nodiscard]] static Settings forCommandLine()
+        {
+            Settings settings;
+            settings.busyTimeoutMs = settings.openBusyTimeoutMs;
+            return settings;
+        }
     };
 
     /// How the store holds its entries.

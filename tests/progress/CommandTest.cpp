@@ -5,7 +5,10 @@
 #include "progress/ProgressTypes.h"
 #include "progress/SaveCommand.h"
 
+#include <chrono>
+#include <sqlite3.h>
 #include <sstream>
+#include <thread>
 
 namespace
 {
@@ -46,6 +49,26 @@ TEST_F(SaveFixture, AfterAFirstBootPrefsGetSavePrintsTheFreshEntryAndSaveShowIts
     const Outcome show = saveShow(dir.path());
     EXPECT_EQ(show.status, 0) << show.err;
     EXPECT_EQ(show.out, kFreshDocument + "\n");
+}
+
+TEST_F(SaveFixture, APrefsCommandWaitsForAGameThatHoldsTheStoreForAMoment)
+{
+    wakeStore();
+    // The game (here another connection) holds the write lock for a tenth of a second, as a long commit would.
+    sqlite3* game = nullptr;
+    ASSERT_EQ(sqlite3_open(prefs->path().c_str(), &game), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(game, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release(
+        [game]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            sqlite3_exec(game, "COMMIT", nullptr, nullptr, nullptr);
+        });
+    const Outcome set = runPrefs({"prefs", "set-int", "Controller", "1"}, dir.path());
+    release.join();
+    sqlite3_close(game);
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(prefs->getInt("Controller"), 1);
 }
 
 TEST_F(SaveFixture, SaveShowFailsClearlyWithoutAReadableEntry)
