@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || find platform progress menu levels driving gameplay ads app tests bench -name '*.cpp' -o -name '*.h')
 
-.PHONY: play test build deps configure bench format format-check clean
+.PHONY: play test build deps configure bench sanitize format format-check clean
 
 deps:
 	@scripts/install-deps
@@ -19,13 +19,19 @@ build: configure
 play: build
 	$(BUILD)/app/gearhaul $(ARGS)
 
+# In CI the tests run a second time under the sanitizers.
 test: build format-check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	$(if $(CI),@$(MAKE) --no-print-directory sanitize)
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DGEARHAUL_TESTS=OFF > /dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+# Builds with clang in build-asan and build-tsan and runs the tests under the sanitizers.
+sanitize: deps
+	@JOBS=$(JOBS) WERROR=$(WERROR) scripts/sanitize
 
 format:
 	@clang-format -i $(SOURCES)
@@ -34,4 +40,4 @@ format-check:
 	@clang-format --dry-run --Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) build-asan build-tsan
