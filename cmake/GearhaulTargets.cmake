@@ -40,8 +40,7 @@ function(gearhaul_test name)
                                                GEARHAUL_BINARY_DIR="${CMAKE_BINARY_DIR}")
     gearhaul_warnings(${name})
     include(GoogleTest)
-    # Each test carries its program's name as a label, so that `ctest -L test_storage` runs one program.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${name} ENVIRONMENT "${ARG_ENV}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${ARG_ENV}")
 endfunction()
 
 # Compiles and links every target defined below the calling directory with the sanitizers listed in
