@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 600
 WERROR := $(if $(CI),ON,OFF)
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || find platform progress menu levels driving gameplay ads app tests bench -name '*.cpp' -o -name '*.h')
 
-.PHONY: play test build deps configure bench fuzz fuzz-smoke format format-check clean
+.PHONY: play test build deps configure bench sanitize fuzz fuzz-smoke format format-check clean
 
 deps:
 	@scripts/install-deps
@@ -20,8 +20,11 @@ build: configure
 play: build
 	$(BUILD)/app/gearhaul $(ARGS)
 
+# In CI the tests run a second time under the sanitizers, and each fuzz target runs for 30 seconds.
 test: build format-check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	$(if $(CI),@$(MAKE) --no-print-directory sanitize)
+	$(if $(CI),@$(MAKE) --no-print-directory fuzz-smoke)
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DGEARHAUL_TESTS=OFF > /dev/null
@@ -35,6 +38,10 @@ fuzz-smoke: deps
 fuzz: deps
 	@JOBS=$(JOBS) scripts/fuzz $(FUZZ_SECONDS)
 
+# Builds with clang in build-asan and build-tsan and runs the tests under the sanitizers.
+sanitize: deps
+	@JOBS=$(JOBS) WERROR=$(WERROR) scripts/sanitize
+
 format:
 	@clang-format -i $(SOURCES)
 
@@ -42,4 +49,4 @@ format-check:
 	@clang-format --dry-run --Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD) build-fuzz
+	rm -rf $(BUILD) $(BENCH_BUILD) build-asan build-tsan build-fuzz

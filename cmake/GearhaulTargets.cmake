@@ -2,8 +2,9 @@
 
 # Compiler warnings for every target of ours; -Werror when GEARHAUL_WERROR is on (CI).
 function(gearhaul_warnings target)
-    # GCC 12 reports a false -Wrestrict inside std::string at -O2 and above.
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    # GCC 12 reports a false -Wrestrict inside std::string at -O2 and above (clang has no such warning).
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
     if(GEARHAUL_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
@@ -40,4 +41,28 @@ function(gearhaul_test name)
     gearhaul_warnings(${name})
     include(GoogleTest)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${ARG_ENV}")
+endfunction()
+
+# Compiles and links every target defined below the calling directory with the sanitizers listed in
+# GEARHAUL_SANITIZE. A report ends the program with an error (no recovery), so a test that trips one fails.
+function(gearhaul_sanitizers)
+    if(NOT GEARHAUL_SANITIZE)
+        return()
+    endif()
+    if("thread" IN_LIST GEARHAUL_SANITIZE AND ("address" IN_LIST GEARHAUL_SANITIZE OR "leak" IN_LIST GEARHAUL_SANITIZE))
+        message(FATAL_ERROR "GEARHAUL_SANITIZE: 'thread' cannot be combined with 'address' or 'leak'")
+    endif()
+    list(JOIN GEARHAUL_SANITIZE "," list)
+    set(flags -fsanitize=${list} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    # GCC's vptr check reports calls through member-function pointers that are fine; clang's is sound.
+    if("undefined" IN_LIST GEARHAUL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        list(APPEND flags -fno-sanitize=vptr)
+    endif()
+    add_link_options(${flags})
+    # libstdc++'s own checks (operator[] within a vector's capacity, front() of an empty container, an
+    # empty optional's value), which AddressSanitizer cannot see. Its vector annotations for AddressSanitizer
+    # (_GLIBCXX_SANITIZE_VECTOR) stay off: GoogleTest's prebuilt library shares the vector code without them.
+    list(APPEND flags -D_GLIBCXX_ASSERTIONS)
+    add_compile_options(${flags})
+    message(STATUS "Gearhaul: sanitizers ${list}")
 endfunction()
