@@ -186,14 +186,14 @@ struct MenuOperationsTest : MenuTest
                  {"race3LockedButton", &M::race3LockedButton},
                  {"race4LockedButton", &M::race4LockedButton},
                  {"loadingScreenObj", &M::loadingScreenObj}})
-            knobs[name] = {[this, field] { return (menu->*field)->activeSelf() ? 1 : 0; },
-                           [this, field](int v) { (menu->*field)->setActive(v != 0); }, true};
+            knobs[name] = {[this, f = field] { return (menu->*f)->activeSelf() ? 1 : 0; },
+                           [this, f = field](int v) { (menu->*f)->setActive(v != 0); }, true};
         for (auto [name, flag] : {std::pair{"truckSelected", &M::truckSelected}, std::pair{"shortLap", &M::shortLap},
                                   std::pair{"mediumLap", &M::mediumLap}, std::pair{"longLap", &M::longLap}})
-            knobs[name] = {[flag] { return *flag ? 1 : 0; }, [flag](int v) { *flag = v != 0; }, true};
+            knobs[name] = {[f = flag] { return *f ? 1 : 0; }, [f = flag](int v) { *f = v != 0; }, true};
         for (const char* key : {"Controller", "controlSelected", "UnlockedRace"})
-            knobs[key] = {[this, key] { return prefs->hasKey(key) ? prefs->getInt(key) : kMissing; },
-                          [this, key](int v) { v == kMissing ? prefs->deleteKey(key) : prefs->setInt(key, v); }};
+            knobs[key] = {[this, key] { return prefs->hasKey(key) ? prefs->getInt(key) : kMissing; }, [this, key](int v)
+                          { ASSERT_TRUE(v == kMissing ? prefs->deleteKey(key) : prefs->setInt(key, v)); }};
         knobs["truckNum"] = {[] { return SaveState::truckNum; }, [](int v) { SaveState::truckNum = v; }};
         knobs["settingsbutton"] = {[] { return SaveState::settingsbutton; },
                                    [](int v) { SaveState::settingsbutton = v; }};
