@@ -14,8 +14,6 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RoadStrip.h"
-#include "platform/render/TruckBody.h"
-#include "platform/render/WheelModel.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -91,15 +89,31 @@ void buildProvingGround(gh::Scene& scene, gh::AssetRegistry& assets)
         addMesh(scene, "Cone", gh::Mesh::cylinder(0.25f, 0.8f, 12), cone,
                 {90.0f * std::cos(i * 0.157f) * 0.9f, 0.4f, 60.0f * std::sin(i * 0.157f) * 0.9f});
 
+    // A truck of the roster: its model's parts and four wheels, each part with its material.
     gh::SceneObject& truck = scene.createObject("Truck");
-    truck.transform().setPosition({90, 0.75f, 0});
-    truck.addComponent<gh::TruckBody>();
+    truck.transform().setPosition({90, 0.7f, 0});
+    auto addPart = [&](gh::SceneObject& parent, const std::string& mesh, const std::string& material)
+    {
+        gh::SceneObject& part = scene.createObject("Part");
+        part.setParent(&parent, false);
+        auto& r = part.addComponent<gh::MeshRenderer>();
+        r.mesh = assets.get<gh::Mesh>(mesh);
+        r.setSharedMaterial(assets.get<gh::Material>(material));
+    };
+    const std::pair<const char*, const char*> parts[] = {
+        {"paint", "materials/truckteal"},    {"trim", "materials/trucktrim"},
+        {"chrome", "materials/truckchrome"}, {"glass", "materials/truckglass"},
+        {"lights", "materials/trucklights"}, {"taillights", "materials/trucktaillights"},
+        {"bed", "materials/truckboxwhite"}};
+    for (const auto& [part, material] : parts)
+        addPart(truck, std::string("meshes/trucks/truck9.gltf#") + part, material);
     for (int w = 0; w < 4; ++w)
     {
         gh::SceneObject& wheel = scene.createObject("Wheel");
         wheel.setParent(&truck, false);
-        wheel.transform().setLocalPosition({w % 2 ? 0.85f : -0.85f, -0.25f, w < 2 ? 1.5f : -1.4f});
-        wheel.addComponent<gh::WheelModel>().rim = assets.get<gh::Material>("materials/rim");
+        wheel.transform().setLocalPosition({w % 2 ? 1.0f : -1.0f, -0.2f, w < 2 ? 1.7f : -1.7f});
+        addPart(wheel, "meshes/trucks/wheel.gltf#tyre", "materials/trucktyre");
+        addPart(wheel, "meshes/trucks/wheel.gltf#rim", "materials/rim");
     }
     // A chase view from behind and above the truck.
     gh::SceneObject& camera = scene.createObject("Camera");

@@ -15,6 +15,7 @@
 #include "driving/Scroll.h"
 #include "driving/ShadowScript.h"
 #include "driving/SwipeRotate.h"
+#include "driving/TruckBed.h"
 #include "driving/WaypointCircuit.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -36,4 +37,5 @@ void registerDrivingTypes(gh::TypeRegistry& types)
     types.add<DirectionalArrow>("DirectionalArrow");
     types.add<ShadowScript>("ShadowScript");
     types.add<EngineSound>("EngineSound");
+    types.add<TruckBed>("TruckBed");
 }

@@ -1,5 +1,6 @@
 #include "gameplay/CargoLoader.h"
 
+#include "driving/TruckBed.h"
 #include "gameplay/PlayerTag.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -7,7 +8,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/reflect/LoadContext.h"
-#include "platform/render/TruckBody.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,8 +96,8 @@ void CargoLoader::fixedUpdate()
 
 gh::SceneObject* CargoLoader::findPlayerTruck() const
 {
-    gh::TruckBody* body = findOnPlayer<gh::TruckBody>(scene());
-    return body && body->object().getComponent<gh::RigidBody>() ? &body->object() : nullptr;
+    TruckBed* bed = findOnPlayer<TruckBed>(scene());
+    return bed && bed->object().getComponent<gh::RigidBody>() ? &bed->object() : nullptr;
 }
 
 void CargoLoader::load(gh::SceneObject& truck)
@@ -114,7 +114,7 @@ void CargoLoader::load(gh::SceneObject& truck)
     // A grid on the bed floor, rows front to back, as near square as the bed allows: more packages across
     // when the rows would not fit along the bed, never more than fit across (a bed with no room for them all
     // gets them squeezed). Each package stands in the middle of its cell; a last, shorter row is centred.
-    const gh::TruckBody::Bed bed = truck.getComponent<gh::TruckBody>()->bed();
+    const TruckBed& bed = *truck.getComponent<TruckBed>();
     glm::vec3 largest(0.0f);
     for (gh::SceneObject* p : packages)
         largest = glm::max(largest, 2.0f * footprintOf(*p).half);
@@ -148,7 +148,7 @@ void CargoLoader::load(gh::SceneObject& truck)
 
 bool CargoLoader::isOnBed(const gh::SceneObject& truck, gh::SceneObject& package) const
 {
-    const gh::TruckBody::Bed bed = truck.getComponent<gh::TruckBody>()->bed();
+    const TruckBed& bed = *truck.getComponent<TruckBed>();
     const Footprint f = footprintOf(package);
     const glm::vec3 boxCenter = package.transform().position() + package.transform().rotation() * f.center;
     const glm::vec3 d = truck.transform().inverseTransformPoint(boxCenter) - bed.floorCenter;
@@ -159,7 +159,7 @@ bool CargoLoader::isOnBed(const gh::SceneObject& truck, gh::SceneObject& package
 int CargoLoader::packagesOnBed() const
 {
     const gh::SceneObject* truck = m_truck.get();
-    if (!truck || !truck->getComponent<gh::TruckBody>())
+    if (!truck || !truck->getComponent<TruckBed>())
         return 0;
     int count = 0;
     for (const Package& p : m_packages)

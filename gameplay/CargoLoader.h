@@ -16,7 +16,7 @@ class RigidBody;
 /// Loads the level's cargo packages onto the bed of the player's truck when the level starts. The packages
 /// are the children of this object that carry a rigid body. They stay out of the truck's hierarchy, so a
 /// package never counts as the player (coins, gas stations); they are set down in a grid on the bed floor
-/// that the truck's TruckBody draws, at rest relative to the truck, and from then on only friction and the
+/// that the truck's TruckBed gives, at rest relative to the truck, and from then on only friction and the
 /// bed's walls keep them there. Until an active truck tagged "Player" is found, the packages wait, held
 /// still, where the scene put them. When code puts the truck somewhere else in one step (a script's move
 /// or turn), the packages that were on its bed go with it, where they lay.

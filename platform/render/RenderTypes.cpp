@@ -15,8 +15,6 @@
 #include "platform/render/TerrainMesh.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/render/TruckBody.h"
-#include "platform/render/WheelModel.h"
 
 #include <filesystem>
 
@@ -30,8 +28,6 @@ void registerRenderTypes(TypeRegistry& types)
     types.add<Light>("Light");
     types.add<ParticleEmitter>("ParticleEmitter");
     types.add<TrailRenderer>("TrailRenderer");
-    types.add<TruckBody>("TruckBody");
-    types.add<WheelModel>("WheelModel");
     types.add<RoadStrip>("RoadStrip");
     types.add<TerrainMesh>("TerrainMesh");
 }

@@ -1,9 +1,9 @@
+#include "driving/TruckBed.h"
 #include "gameplay/CargoLoader.h"
 #include "gameplay/GameplayTypes.h"
 #include "gameplay/PachetColect.h"
 #include "gameplay/PlayerTag.h"
 #include "gameplay/ScoringSystem.h"
-#include "platform/render/TruckBody.h"
 #include "tests/driving/ProvingGround.h"
 
 #include <cmath>
@@ -52,7 +52,7 @@ struct CargoBed : ProvingGroundFixture
     /// The package is inside the bed's walls and lies on its floor.
     ::testing::AssertionResult restsOnBed(gh::SceneObject& package)
     {
-        const gh::TruckBody::Bed bed = truck().getComponent<gh::TruckBody>()->bed();
+        const TruckBed& bed = *truck().getComponent<TruckBed>();
         const glm::vec3 d = truck().transform().inverseTransformPoint(package.transform().position()) - bed.floorCenter;
         const float halfHeight = 0.5f * package.transform().lossyScale().y; // a unit box, scaled
         std::ostringstream where;

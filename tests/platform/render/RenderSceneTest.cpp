@@ -15,8 +15,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TerrainMesh.h"
 #include "platform/render/Texture.h"
-#include "platform/render/TruckBody.h"
-#include "platform/render/WheelModel.h"
 
 #include <filesystem>
 #include <fstream>
@@ -199,31 +197,6 @@ TEST_F(RenderSceneFixture, CameraRaysAndScreenPointsAgree)
     glm::vec3 origin, direction;
     camera.screenPointToRay(picture * 0.5f, picture, origin, direction);
     EXPECT_NEAR(glm::dot(direction, o.transform().forward()), 1.0f, 1e-4f) << "the middle ray looks along +z";
-}
-
-TEST_F(RenderSceneFixture, TruckWheelsDrawTheirRimsWithTheSharedRimMaterial)
-{
-    write("materials/rim.json", R"({"color": [1, 1, 1], "mainTexture": "textures/rim1"})");
-    gh::Scene& scene = load(Json::parse(R"({"scene": "Test", "objects": [
-        {"id": "truck", "name": "Truck", "components": [{"type": "TruckBody", "cabColor": [0, 0, 1, 1]}]},
-        {"id": "w1", "name": "Wheel1", "parent": "#truck", "components": [{"type": "WheelModel", "rim": "materials/rim"}]},
-        {"id": "w2", "name": "Wheel2", "parent": "#truck", "components": [{"type": "WheelModel", "rim": "materials/rim"}]}
-    ]})"));
-    auto rim = assets->get<gh::Material>("materials/rim");
-    for (const char* wheel : {"Wheel1", "Wheel2"})
-    {
-        gh::SceneObject* rimObject = scene.findObject(wheel)->findChild("Rim");
-        ASSERT_TRUE(rimObject) << wheel;
-        EXPECT_EQ(rimObject->getComponent<gh::MeshRenderer>()->drawnMaterial(), rim.get());
-    }
-    gh::SceneObject* cab = scene.findObject("Truck")->findChild("Cab");
-    ASSERT_TRUE(cab);
-    EXPECT_EQ(cab->getComponent<gh::MeshRenderer>()->drawnMaterial()->color, glm::vec4(0, 0, 1, 1));
-    // A new rim texture on the shared material shows on every wheel at once.
-    rim->mainTexture = assets->get<gh::Texture>("textures/rim4");
-    EXPECT_EQ(
-        scene.findObject("Wheel2")->findChild("Rim")->getComponent<gh::MeshRenderer>()->drawnMaterial()->mainTexture,
-        rim->mainTexture);
 }
 
 TEST_F(RenderSceneFixture, RoadsFollowTheirPathAndTerrainTheScenesGrid)
