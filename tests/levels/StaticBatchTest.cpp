@@ -1,0 +1,57 @@
+#include "levels/StaticBatch.h"
+
+#include "WorldScene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+#include <set>
+
+namespace
+{
+
+TEST_F(WorldScene, AStaticBatchDrawsPlacedPrefabsAsOneMeshPerMaterial)
+{
+    // Two cottages and a fence under a turned, moved yard.
+    gh::Scene& scene = load(gh::Json::parse(R"({"scene": "Test", "objects": [
+        {"id": "yard", "name": "Yard", "position": [100, 2, -50], "rotation": [0, 90, 0],
+         "components": [{"type": "StaticBatch"}], "children": [
+            {"id": "a", "prefab": "world/cottage", "position": [0, 0, 0]},
+            {"id": "b", "name": "CottageB", "prefab": "world/cottage", "position": [20, 0, 0], "rotation": [0, 180, 0]},
+            {"id": "f", "prefab": "world/fence", "position": [0, 0, 12]}]}]})"));
+    gh::SceneObject& yard = *scene.findObject("Yard");
+    const auto renderers = renderersUnder(yard);
+    std::set<const gh::Material*> materials;
+    size_t triangles = 0;
+    for (gh::MeshRenderer* r : renderers)
+    {
+        materials.insert(r->sharedMaterial.get());
+        triangles += r->mesh->triangleCount();
+        EXPECT_EQ(r->object().name(), "Static batch");
+    }
+    EXPECT_EQ(renderers.size(), 6u) << "walls, roof, windows, door, trim and the fence's wood";
+    EXPECT_EQ(materials.size(), renderers.size()) << "one merged mesh per material";
+    std::string error;
+    const auto cottage = assets->get<gh::Mesh>("meshes/props/house_cottage.gltf", &error);
+    const auto fence = assets->get<gh::Mesh>("meshes/props/fence.gltf", &error);
+    ASSERT_TRUE(cottage && fence) << error;
+    EXPECT_EQ(triangles, 2 * cottage->triangleCount() + fence->triangleCount());
+    EXPECT_EQ(yard.getComponent<StaticBatch>()->mergedRenderers(), 11);
+
+    // The pieces stay where they were placed, colliders and all.
+    const gh::SceneObject* b = scene.findObject("CottageB");
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->getComponent<gh::BoxCollider>());
+    EXPECT_NEAR(glm::distance(b->transform().position(), glm::vec3(100, 2, -70)), 0.0f, 1e-3f);
+    // The merged walls reach over both houses: 20 m apart along the yard's x, which is world −z.
+    for (gh::MeshRenderer* r : renderers)
+        if (r->sharedMaterial->assetName() == "materials/propplaster")
+        {
+            const glm::vec3 lo = r->mesh->boundsMin();
+            const glm::vec3 hi = r->mesh->boundsMax();
+            EXPECT_GT(hi.x - lo.x, 26.0f) << "both houses' walls in the yard's frame";
+            EXPECT_LT(hi.z - lo.z, 9.0f);
+        }
+}
+
+} // namespace
