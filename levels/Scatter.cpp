@@ -11,8 +11,10 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -82,6 +84,8 @@ void Scatter::describe(gh::TypeBuilder<Scatter>& t)
         .field("parts", &Scatter::parts)
         .field("road", &Scatter::road)
         .field("faceRoad", &Scatter::faceRoad)
+        .field("lastModelAbove", &Scatter::lastModelAbove)
+        .field("tile", &Scatter::tile)
         .check(
             [](Scatter& s, gh::LoadContext& ctx)
             {
@@ -97,6 +101,8 @@ void Scatter::describe(gh::TypeBuilder<Scatter>& t)
                              " materials, parts " + std::to_string(s.parts));
                 if (s.kind == "roadside" && !s.road)
                     ctx.fail("a \"roadside\" scatter needs the road it follows");
+                if (s.tile < 0.0f || (s.tile > 0.0f && s.tile < 20.0f))
+                    ctx.fail("tile must be 0 (one batch) or at least 20 m");
                 if (s.kind == "roadside" && s.spacing <= 0.5f)
                     ctx.fail("spacing must be above 0.5 m along a road");
             });
@@ -172,13 +178,20 @@ std::vector<Scatter::Item> Scatter::alongRoad() const
     return items;
 }
 
-int Scatter::modelOf(size_t item) const
+int Scatter::modelOf(size_t item, float ground) const
 {
     const size_t models = meshes.size() / static_cast<size_t>(parts);
     if (models <= 1)
         return 0;
     auto h = static_cast<std::uint32_t>(item) * 2654435761u ^ static_cast<std::uint32_t>(seed) * 40503u;
     h ^= h >> 15;
+    const float band = 4.0f; // metres over which the last model takes over
+    const float high = std::clamp((ground - lastModelAbove) / band + 0.5f, 0.0f, 1.0f);
+    if (lastModelAbove < 1e5f)
+    {
+        const float pick = static_cast<float>(h & 0xFFFFu) / 65536.0f;
+        return pick < high ? static_cast<int>(models - 1) : static_cast<int>((h >> 16) % (models - 1));
+    }
     return static_cast<int>(h % models);
 }
 
@@ -196,22 +209,29 @@ void Scatter::awake()
     if (!colliders)
         return;
     for (size_t i = 0; i < items.size(); ++i)
-        addCollider(items[i], modelOf(i));
+        addCollider(items[i], modelOf(i, items[i].position.y));
 }
 
 void Scatter::drawModels(const std::vector<Item>& items)
 {
-    MeshBatch batch;
+    // One batch per tile of the area, so that the renderer can leave out the tiles out of view.
+    std::map<std::pair<int, int>, MeshBatch> tiles;
     const glm::mat4 toLocal = glm::inverse(transform().localToWorldMatrix());
     for (size_t i = 0; i < items.size(); ++i)
     {
-        const glm::mat4 place = placement(toLocal, items[i].position, items[i].turn, items[i].size);
-        const size_t first = static_cast<size_t>(modelOf(i) * parts);
+        const glm::vec3& p = items[i].position;
+        const std::pair<int, int> cell = tile > 0.0f ? std::make_pair(static_cast<int>(std::floor(p.x / tile)),
+                                                                      static_cast<int>(std::floor(p.z / tile)))
+                                                     : std::make_pair(0, 0);
+        MeshBatch& batch = tiles[cell];
+        const glm::mat4 place = placement(toLocal, p, items[i].turn, items[i].size);
+        const size_t first = static_cast<size_t>(modelOf(i, p.y) * parts);
         for (size_t k = first; k < first + static_cast<size_t>(parts); ++k)
             if (meshes[k])
                 batch.add(*meshes[k], materials[k], place);
     }
-    batch.build(object(), "Scatter batch");
+    for (const auto& [cell, batch] : tiles)
+        batch.build(object(), "Scatter batch");
 }
 
 void Scatter::drawShapes(const std::vector<Item>& items)

@@ -50,6 +50,12 @@ public:
     gh::Handle<RoadBuilder> road;                         ///< the road a "roadside" row follows
     /// The houses face the nearest road within this many metres (buildings only).
     float faceRoad = 30.0f;
+    /// Items on ground about this high or higher (metres) take the last model (pines on the hills), those
+    /// below the others; over a band of a few metres the two mix.
+    float lastModelAbove = 1e6f;
+    /// Side of the square tiles (world metres) drawn as separate batches, so that the renderer can leave out
+    /// what is out of view; 0: the whole area is one batch.
+    float tile = 0.0f;
 
 private:
     struct Item
@@ -63,5 +69,5 @@ private:
     void addCollider(const Item& item, int model);
     void drawShapes(const std::vector<Item>& items);
     void drawModels(const std::vector<Item>& items);
-    [[nodiscard]] int modelOf(size_t item) const;
+    [[nodiscard]] int modelOf(size_t item, float ground) const;
 };

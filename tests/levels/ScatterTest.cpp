@@ -3,6 +3,7 @@
 #include "WorldScene.h"
 #include "levels/RoadBuilder.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
 #include <set>
@@ -10,14 +11,16 @@
 namespace
 {
 
-// A straight road along x through the origin, 8 m wide, on flat ground (no terrain), and `scatter`.
-gh::Json sceneWith(const gh::Json& scatter)
+// A straight road along x through the origin, 8 m wide, on flat ground (no terrain) `ground` metres high,
+// and `scatter`.
+gh::Json sceneWith(const gh::Json& scatter, float ground = 0.0f)
 {
     gh::Json doc = gh::Json::parse(R"({"scene": "Test", "objects": [
         {"id": "road", "name": "Road", "components": [{"type": "RoadBuilder", "width": 8,
           "points": [[-150, 0, 0], [150, 0, 0]]}]},
         {"id": "things", "name": "Things", "components": []}]})");
     doc["objects"][1]["components"].push_back(scatter);
+    doc["objects"][1]["position"] = {0.0f, ground, 0.0f};
     return doc;
 }
 
@@ -98,6 +101,53 @@ TEST_F(WorldScene, RoadsideThingsStandInRowsAlongBothEdgesFacingTheRoad)
     EXPECT_GE(north, 12);
     EXPECT_LE(north, 19);
     EXPECT_EQ(north, south);
+}
+
+TEST_F(WorldScene, HighGroundTakesTheLastModelLowGroundTheOthers)
+{
+    const gh::Json trees = gh::Json::parse(R"({"type": "Scatter", "kind": "trees", "area": [0, 60, 100, 60],
+        "count": 30, "parts": 2, "lastModelAbove": 12,
+        "meshes": ["meshes/props/tree_broadleaf.gltf#trunk", "meshes/props/tree_broadleaf.gltf#foliage",
+                   "meshes/props/tree_pine.gltf#trunk", "meshes/props/tree_pine.gltf#foliage"],
+        "materials": ["materials/propbark", "materials/propleaf", "materials/propbark", "materials/proppine"]})");
+    const struct
+    {
+        float ground;
+        const char* foliage;
+    } cases[] = {{30.0f, "materials/proppine"}, {0.0f, "materials/propleaf"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.ground);
+        gh::Scene& scene = load(sceneWith(trees, c.ground));
+        std::set<std::string> drawn;
+        for (gh::MeshRenderer* r : renderersUnder(*scene.findObject("Things")))
+            drawn.insert(r->sharedMaterial->assetName());
+        EXPECT_EQ(drawn, (std::set<std::string>{"materials/propbark", c.foliage}));
+    }
+}
+
+TEST_F(WorldScene, TilesSplitTheBatchSoThatWhatIsOutOfViewCanBeLeftOut)
+{
+    gh::Json bushes = gh::Json::parse(R"({"type": "Scatter", "kind": "trees", "area": [0, 60, 100, 60], "count": 60,
+        "colliders": false, "meshes": ["meshes/props/bush.gltf#foliage"], "materials": ["materials/propbush"]})");
+    const struct
+    {
+        float tile;
+        size_t batches;
+    } cases[] = {{0.0f, 1}, {50.0f, 4}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.tile);
+        bushes["tile"] = c.tile;
+        gh::Scene& scene = load(sceneWith(bushes));
+        const auto renderers = renderersUnder(*scene.findObject("Things"));
+        EXPECT_EQ(renderers.size(), c.batches);
+        for (gh::MeshRenderer* r : renderers)
+        {
+            const glm::vec3 extent = r->mesh->boundsMax() - r->mesh->boundsMin();
+            EXPECT_LE(std::max(extent.x, extent.z), (c.tile > 0.0f ? c.tile : 100.0f) + 5.0f);
+        }
+    }
 }
 
 TEST_F(WorldScene, AScatterWithMeshesButNotAMaterialForEachIsALoadError)

@@ -4,6 +4,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "progress/SaveState.h"
 
 #include <set>
 
@@ -52,6 +53,30 @@ TEST_F(WorldScene, AStaticBatchDrawsPlacedPrefabsAsOneMeshPerMaterial)
             EXPECT_GT(hi.x - lo.x, 26.0f) << "both houses' walls in the yard's frame";
             EXPECT_LT(hi.z - lo.z, 9.0f);
         }
+}
+
+} // namespace
+
+namespace
+{
+
+// The open world's scenery at quality High (forest, bushes, rocks, houses, town, farm, port, quarry and
+// pass) is merged into a few dozen meshes, whatever the number of trees and props placed.
+TEST_F(WorldScene, TheOpenWorldsSceneryAtHighIsDrawnByAFewMergedMeshes)
+{
+    SaveState::settingsbutton = 1;
+    engine.scenes().loadSceneNow("OpenWorld");
+    engine.runFrame(1.0f / 60.0f);
+    size_t drawing = 0;
+    for (const char* name : {"HighSettingsObjects", "Town", "Farm", "Port", "Quarry", "MountainPass"})
+    {
+        gh::SceneObject* root = engine.activeScene().findObject(name);
+        ASSERT_TRUE(root) << name;
+        const size_t n = renderersUnder(*root).size();
+        EXPECT_LE(n, std::string(name) == "HighSettingsObjects" ? 80u : 16u) << name;
+        drawing += n;
+    }
+    EXPECT_LE(drawing, 130u);
 }
 
 } // namespace

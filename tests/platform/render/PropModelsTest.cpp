@@ -41,7 +41,7 @@ const PropCase kProps[] = {
     {"hay_bale", {"hay"}, {1.1f, 1.4f, 1.4f}, {1.4f, 1.6f, 1.6f}, 100},
     {"container", {"body", "trim"}, {5.9f, 2.5f, 2.3f}, {6.2f, 2.8f, 2.6f}, 600},
     {"crane", {"frame", "cab", "windows"}, {6, 22, 25}, {9, 27, 32}, 1200},
-    {"conveyor", {"frame", "belt"}, {12, 5, 1}, {15, 8, 1.5f}, 600},
+    {"conveyor", {"frame", "belt"}, {12, 5, 1.5f}, {18, 8, 3.5f}, 600},
     {"digger", {"body", "tracks", "windows"}, {6, 3, 2.5f}, {9, 5, 3.5f}, 600},
 };
 
