@@ -18,7 +18,7 @@ class MeshBatch
 public:
     /// Adds `mesh` placed by `transform` (in the frame of the object the batch is built under).
     void add(const gh::Mesh& mesh, const std::shared_ptr<gh::Material>& material, const glm::mat4& transform,
-             bool castShadows = true);
+             bool castShadows = true, bool receiveShadows = true);
     /// Number of merged meshes (draw calls) the batch holds.
     [[nodiscard]] size_t groupCount() const { return m_groups.size(); }
     /// Makes one child of `parent` per merged mesh, named `name`, drawing it with its material.
@@ -29,6 +29,7 @@ private:
     {
         std::shared_ptr<gh::Material> material;
         bool castShadows;
+        bool receiveShadows;
         std::shared_ptr<gh::Mesh> mesh;
     };
     std::vector<Group> m_groups;

@@ -41,7 +41,7 @@ void StaticBatch::start()
     for (gh::MeshRenderer* renderer : renderers)
     {
         batch.add(*renderer->mesh, renderer->sharedMaterial, toLocal * renderer->transform().localToWorldMatrix(),
-                  renderer->castShadows);
+                  renderer->castShadows, renderer->receiveShadows);
         renderer->destroy();
     }
     m_merged = static_cast<int>(renderers.size());

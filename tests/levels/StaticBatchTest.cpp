@@ -60,6 +60,31 @@ TEST_F(WorldScene, AStaticBatchDrawsPlacedPrefabsAsOneMeshPerMaterial)
 namespace
 {
 
+// Pieces that differ in how they take shadows stay in separate meshes, each keeping its settings.
+TEST_F(WorldScene, AStaticBatchKeepsTheShadowSettingsOfWhatItMerges)
+{
+    gh::Scene& scene = load(gh::Json::parse(R"({"scene": "Test", "objects": [
+        {"id": "yard", "name": "Yard", "components": [{"type": "StaticBatch"}], "children": [
+            {"id": "a", "prefab": "world/fence"},
+            {"id": "b", "prefab": "world/fence", "position": [4, 0, 0]},
+            {"id": "c", "prefab": "world/fence", "position": [8, 0, 0],
+             "overrides": {"wood": {"components": [{"type": "MeshRenderer", "castShadows": false}]}}},
+            {"id": "d", "prefab": "world/fence", "position": [12, 0, 0],
+             "overrides": {"wood": {"components": [{"type": "MeshRenderer", "receiveShadows": false}]}}}]}]})"));
+    int both = 0;
+    int noCast = 0;
+    int noReceive = 0;
+    for (gh::MeshRenderer* r : renderersUnder(*scene.findObject("Yard")))
+    {
+        both += r->castShadows && r->receiveShadows;
+        noCast += !r->castShadows && r->receiveShadows;
+        noReceive += r->castShadows && !r->receiveShadows;
+    }
+    EXPECT_EQ(both, 1);
+    EXPECT_EQ(noCast, 1);
+    EXPECT_EQ(noReceive, 1);
+}
+
 // The open world's scenery at quality High (forest, bushes, rocks, houses, town, farm, port, quarry and
 // pass) is merged into a few dozen meshes, whatever the number of trees and props placed.
 TEST_F(WorldScene, TheOpenWorldsSceneryAtHighIsDrawnByAFewMergedMeshes)
