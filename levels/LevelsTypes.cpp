@@ -12,6 +12,7 @@
 #include "levels/Scatter.h"
 #include "levels/SlalomManager.h"
 #include "levels/StartCollider.h"
+#include "levels/StaticBatch.h"
 #include "levels/TerrainGenerator.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -28,6 +29,7 @@ void registerLevelsTypes(gh::TypeRegistry& types)
     types.add<RoadBuilder>("RoadBuilder");
     types.add<Scatter>("Scatter");
     types.add<GroundSnap>("GroundSnap");
+    types.add<StaticBatch>("StaticBatch");
     types.add<Dashboard>("Dashboard");
     types.add<RaceStanding>("RaceStanding");
 }

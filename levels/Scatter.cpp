@@ -1,5 +1,6 @@
 #include "levels/Scatter.h"
 
+#include "levels/MeshBatch.h"
 #include "levels/RoadBuilder.h"
 #include "levels/TerrainGenerator.h"
 #include "platform/core/Scene.h"
@@ -10,28 +11,57 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 #include <random>
 #include <vector>
 
 namespace
 {
-struct Item
+std::shared_ptr<gh::Material> colour(const glm::vec4& c)
 {
-    glm::vec3 position;
-    float size;
-    float turn; ///< degrees about y
-};
+    auto material = std::make_shared<gh::Material>();
+    material->color = c;
+    return material;
+}
 
-gh::SceneObject& addPart(gh::SceneObject& parent, const char* name, std::shared_ptr<gh::Mesh> mesh,
-                         const glm::vec4& color)
+bool inClearing(const glm::vec3& p, const std::vector<glm::vec3>& clearings, float footprint)
 {
-    gh::SceneObject& part = parent.scene().createObject(name);
-    part.setParent(&parent, false);
-    auto& renderer = part.addComponent<gh::MeshRenderer>();
-    renderer.mesh = std::move(mesh);
-    renderer.material().color = color;
-    return part;
+    for (const glm::vec3& clearing : clearings)
+        if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(clearing.x, clearing.y)) < clearing.z + footprint)
+            return true;
+    return false;
+}
+
+// Degrees about y that turn an item's front (+z) towards the nearest of `roads` (sampled by the slope of
+// the distance), or `turn` when none is within `reach` metres.
+float facing(const glm::vec3& p, const std::vector<RoadBuilder*>& roads, float reach, float turn)
+{
+    const RoadBuilder* nearest = nullptr;
+    float best = reach;
+    for (const RoadBuilder* road : roads)
+        if (const float d = road->distanceTo(p); d < best)
+        {
+            best = d;
+            nearest = road;
+        }
+    if (!nearest)
+        return turn;
+    const float h = 1.0f;
+    const glm::vec2 slope(nearest->distanceTo(p + glm::vec3(h, 0, 0)) - nearest->distanceTo(p - glm::vec3(h, 0, 0)),
+                          nearest->distanceTo(p + glm::vec3(0, 0, h)) - nearest->distanceTo(p - glm::vec3(0, 0, h)));
+    if (glm::length(slope) < 1e-4f)
+        return turn;
+    return glm::degrees(std::atan2(-slope.x, -slope.y));
+}
+
+glm::mat4 placement(const glm::mat4& toLocal, const glm::vec3& position, float turn, float size)
+{
+    return toLocal * glm::translate(glm::mat4(1.0f), position) *
+           glm::rotate(glm::mat4(1.0f), glm::radians(turn), glm::vec3(0, 1, 0)) *
+           glm::scale(glm::mat4(1.0f), glm::vec3(size));
 }
 } // namespace
 
@@ -49,24 +79,38 @@ void Scatter::describe(gh::TypeBuilder<Scatter>& t)
         .field("colliders", &Scatter::colliders)
         .field("colorA", &Scatter::colorA)
         .field("colorB", &Scatter::colorB)
+        .field("meshes", &Scatter::meshes)
+        .field("materials", &Scatter::materials)
+        .field("parts", &Scatter::parts)
+        .field("road", &Scatter::road)
+        .field("faceRoad", &Scatter::faceRoad)
+        .field("lastModelAbove", &Scatter::lastModelAbove)
+        .field("tile", &Scatter::tile)
         .check(
             [](Scatter& s, gh::LoadContext& ctx)
             {
-                if (s.kind != "trees" && s.kind != "rocks" && s.kind != "buildings")
-                    ctx.fail("kind must be \"trees\", \"rocks\" or \"buildings\", got \"" + s.kind + "\"");
+                if (s.kind != "trees" && s.kind != "rocks" && s.kind != "buildings" && s.kind != "roadside")
+                    ctx.fail("kind must be \"trees\", \"rocks\", \"buildings\" or \"roadside\", got \"" + s.kind +
+                             "\"");
                 if (s.count < 0 || s.count > 5000 || s.minSize <= 0.0f || s.maxSize < s.minSize)
                     ctx.fail("count must be 0 … 5000 and the sizes positive with minSize ≤ maxSize");
+                if (s.parts < 1 || s.meshes.size() % static_cast<size_t>(s.parts) != 0 ||
+                    s.materials.size() != s.meshes.size())
+                    ctx.fail("meshes must hold `parts` meshes per model and materials one per mesh, got " +
+                             std::to_string(s.meshes.size()) + " meshes, " + std::to_string(s.materials.size()) +
+                             " materials, parts " + std::to_string(s.parts));
+                if (s.kind == "roadside" && !s.road)
+                    ctx.fail("a \"roadside\" scatter needs the road it follows");
+                if (s.tile < 0.0f || (s.tile > 0.0f && s.tile < 20.0f))
+                    ctx.fail("tile must be 0 (one batch) or at least 20 m");
+                if (s.kind == "roadside" && s.spacing <= 0.5f)
+                    ctx.fail("spacing must be above 0.5 m along a road");
             });
 }
 
-void Scatter::awake()
+std::vector<Scatter::Item> Scatter::spread(const std::vector<RoadBuilder*>& roads) const
 {
     TerrainGenerator* terrain = scene().findComponent<TerrainGenerator>(true);
-    std::vector<RoadBuilder*> roads;
-    for (const auto& o : scene().objects())
-        if (auto* road = o->getComponent<RoadBuilder>())
-            roads.push_back(road);
-
     // Items by rejection sampling: clear of roads, water and each other.
     std::mt19937 rng(static_cast<unsigned>(seed));
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -77,15 +121,12 @@ void Scatter::awake()
         const float size = minSize + (maxSize - minSize) * unit(rng);
         const float turn = unit(rng) * 360.0f;
         const float footprint = kind == "buildings" ? 9.0f * size : 1.5f * size;
-        bool clear = true;
-        for (RoadBuilder* road : roads)
-            if (road->distanceTo(p) < road->width * 0.5f + roadMargin + footprint)
+        bool clear = !inClearing(p, clearings, footprint);
+        for (RoadBuilder* r : roads)
+            if (r->distanceTo(p) < r->width * 0.5f + roadMargin + footprint)
                 clear = false;
         for (const Item& other : items)
             if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(other.position.x, other.position.z)) < spacing + footprint)
-                clear = false;
-        for (const glm::vec3& clearing : clearings)
-            if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(clearing.x, clearing.y)) < clearing.z + footprint)
                 clear = false;
         const float ground = terrain ? terrain->heightAt(p.x, p.z) : transform().position().y;
         if (terrain && ground < terrain->waterLevel + 0.6f)
@@ -93,7 +134,108 @@ void Scatter::awake()
         if (clear)
             items.push_back({glm::vec3(p.x, ground, p.z), size, turn});
     }
+    if (kind == "buildings" && !meshes.empty())
+        for (Item& item : items)
+            item.turn = facing(item.position, roads, faceRoad + 9.0f * item.size, item.turn);
+    return items;
+}
 
+std::vector<Scatter::Item> Scatter::alongRoad() const
+{
+    TerrainGenerator* terrain = scene().findComponent<TerrainGenerator>(true);
+    std::vector<RoadBuilder*> others;
+    for (const auto& o : scene().objects())
+        if (auto* r = o->getComponent<RoadBuilder>(); r && r != road.get())
+            others.push_back(r);
+    const std::vector<glm::vec3> line = road->sampledLine(spacing);
+    const float offset = road->width * 0.5f + roadMargin;
+    std::vector<Item> items;
+    for (size_t i = 0; i + 1 < line.size() && static_cast<int>(items.size()) < count; ++i)
+    {
+        const glm::vec2 along = glm::normalize(glm::vec2(line[i + 1].x - line[i].x, line[i + 1].z - line[i].z));
+        const glm::vec2 side(-along.y, along.x);
+        for (float s : {1.0f, -1.0f})
+        {
+            glm::vec3 p = line[i] + glm::vec3(side.x, 0.0f, side.y) * (s * offset);
+            if (std::abs(p.x - area.x) > area.z * 0.5f || std::abs(p.z - area.y) > area.w * 0.5f ||
+                inClearing(p, clearings, 0.0f))
+                continue;
+            bool clear = true;
+            for (RoadBuilder* other : others)
+                if (other->distanceTo(p) < other->width * 0.5f + roadMargin)
+                    clear = false;
+            p.y = terrain ? terrain->heightAt(p.x, p.z) : transform().position().y;
+            if (!clear || (terrain && p.y < terrain->waterLevel + 0.3f))
+                continue;
+            // The item's length (+x) runs along the road, its front (+z) faces it.
+            float turn = glm::degrees(std::atan2(-along.y, along.x));
+            const glm::vec2 front(std::sin(glm::radians(turn)), std::cos(glm::radians(turn)));
+            if (glm::dot(front, side * s) > 0.0f)
+                turn += 180.0f;
+            items.push_back({p, minSize, turn});
+        }
+    }
+    return items;
+}
+
+int Scatter::modelOf(size_t item, float ground) const
+{
+    const size_t models = meshes.size() / static_cast<size_t>(parts);
+    if (models <= 1)
+        return 0;
+    auto h = static_cast<std::uint32_t>(item) * 2654435761u ^ static_cast<std::uint32_t>(seed) * 40503u;
+    h ^= h >> 15;
+    const float band = 4.0f; // metres over which the last model takes over
+    const float high = std::clamp((ground - lastModelAbove) / band + 0.5f, 0.0f, 1.0f);
+    if (lastModelAbove < 1e5f)
+    {
+        const float pick = static_cast<float>(h & 0xFFFFu) / 65536.0f;
+        return pick < high ? static_cast<int>(models - 1) : static_cast<int>((h >> 16) % (models - 1));
+    }
+    return static_cast<int>(h % models);
+}
+
+void Scatter::awake()
+{
+    std::vector<RoadBuilder*> roads;
+    for (const auto& o : scene().objects())
+        if (auto* r = o->getComponent<RoadBuilder>())
+            roads.push_back(r);
+    const std::vector<Item> items = kind == "roadside" ? alongRoad() : spread(roads);
+    if (meshes.empty())
+        drawShapes(items);
+    else
+        drawModels(items);
+    if (!colliders)
+        return;
+    for (size_t i = 0; i < items.size(); ++i)
+        addCollider(items[i], modelOf(i, items[i].position.y));
+}
+
+void Scatter::drawModels(const std::vector<Item>& items)
+{
+    // One batch per tile of the area, so that the renderer can leave out the tiles out of view.
+    std::map<std::pair<int, int>, MeshBatch> tiles;
+    const glm::mat4 toLocal = glm::inverse(transform().localToWorldMatrix());
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const glm::vec3& p = items[i].position;
+        const std::pair<int, int> cell = tile > 0.0f ? std::make_pair(static_cast<int>(std::floor(p.x / tile)),
+                                                                      static_cast<int>(std::floor(p.z / tile)))
+                                                     : std::make_pair(0, 0);
+        MeshBatch& batch = tiles[cell];
+        const glm::mat4 place = placement(toLocal, p, items[i].turn, items[i].size);
+        const size_t first = static_cast<size_t>(modelOf(i, p.y) * parts);
+        for (size_t k = first; k < first + static_cast<size_t>(parts); ++k)
+            if (meshes[k])
+                batch.add(*meshes[k], materials[k], place);
+    }
+    for (const auto& [cell, batch] : tiles)
+        batch.build(object(), "Scatter batch");
+}
+
+void Scatter::drawShapes(const std::vector<Item>& items)
+{
     // Merged meshes in the object's frame, one per colour.
     gh::Mesh partA;
     gh::Mesh partB;
@@ -104,9 +246,7 @@ void Scatter::awake()
     const auto walls = gh::Mesh::box(glm::vec3(1.0f));
     for (const Item& item : items)
     {
-        const glm::mat4 place = toLocal * glm::translate(glm::mat4(1.0f), item.position) *
-                                glm::rotate(glm::mat4(1.0f), glm::radians(item.turn), glm::vec3(0, 1, 0)) *
-                                glm::scale(glm::mat4(1.0f), glm::vec3(item.size));
+        const glm::mat4 place = placement(toLocal, item.position, item.turn, item.size);
         if (kind == "trees")
         {
             partB.append(*trunk, place * glm::translate(glm::mat4(1.0f), glm::vec3(0, 1.2f, 0)));
@@ -125,33 +265,51 @@ void Scatter::awake()
             partB.append(*walls, place * glm::translate(glm::mat4(1.0f), glm::vec3(0, body.y + 0.4f, 0)) *
                                      glm::scale(glm::mat4(1.0f), glm::vec3(body.x + 0.6f, 0.8f, body.z + 0.6f)));
         }
-        if (!colliders)
-            continue;
-        gh::SceneObject& solid = scene().createObject("Collider");
-        solid.setParent(&object(), false);
-        solid.transform().setPosition(item.position);
-        solid.transform().setEulerAngles(glm::vec3(0.0f, item.turn, 0.0f));
-        if (kind == "trees")
-        {
-            auto& c = solid.addComponent<gh::CapsuleCollider>();
-            c.radius = 0.35f * item.size;
-            c.height = 4.0f * item.size;
-            c.center = glm::vec3(0.0f, 2.0f * item.size, 0.0f);
-        }
-        else if (kind == "rocks")
-        {
-            auto& c = solid.addComponent<gh::SphereCollider>();
-            c.radius = 0.9f * item.size;
-        }
-        else
-        {
-            auto& c = solid.addComponent<gh::BoxCollider>();
-            c.size = glm::vec3(8.0f, 6.0f, 7.0f) * item.size;
-            c.center = glm::vec3(0.0f, 3.0f * item.size, 0.0f);
-        }
     }
+    MeshBatch batch;
     if (!partA.vertices().empty())
-        addPart(object(), "Scatter A", std::make_shared<gh::Mesh>(partA), colorA);
+        batch.add(partA, colour(colorA), glm::mat4(1.0f));
     if (!partB.vertices().empty())
-        addPart(object(), "Scatter B", std::make_shared<gh::Mesh>(partB), colorB);
+        batch.add(partB, colour(colorB), glm::mat4(1.0f));
+    batch.build(object(), "Scatter batch");
+}
+
+void Scatter::addCollider(const Item& item, int model)
+{
+    gh::SceneObject& solid = scene().createObject("Collider");
+    solid.setParent(&object(), false);
+    solid.transform().setPosition(item.position);
+    solid.transform().setEulerAngles(glm::vec3(0.0f, item.turn, 0.0f));
+    if (kind == "trees")
+    {
+        auto& c = solid.addComponent<gh::CapsuleCollider>();
+        c.radius = 0.35f * item.size;
+        c.height = 4.0f * item.size;
+        c.center = glm::vec3(0.0f, 2.0f * item.size, 0.0f);
+        return;
+    }
+    if (kind == "rocks")
+    {
+        auto& c = solid.addComponent<gh::SphereCollider>();
+        c.radius = 0.9f * item.size;
+        return;
+    }
+    auto& c = solid.addComponent<gh::BoxCollider>();
+    if (meshes.empty())
+    {
+        c.size = glm::vec3(8.0f, 6.0f, 7.0f) * item.size;
+        c.center = glm::vec3(0.0f, 3.0f * item.size, 0.0f);
+        return;
+    }
+    // A box about the model: the bounds of its parts.
+    glm::vec3 lo(1e9f);
+    glm::vec3 hi(-1e9f);
+    for (int k = model * parts; k < (model + 1) * parts; ++k)
+        if (const auto& mesh = meshes[static_cast<size_t>(k)])
+        {
+            lo = glm::min(lo, mesh->boundsMin());
+            hi = glm::max(hi, mesh->boundsMax());
+        }
+    c.size = (hi - lo) * item.size;
+    c.center = (hi + lo) * 0.5f * item.size;
 }

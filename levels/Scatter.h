@@ -1,32 +1,73 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/reflect/TypeBuilder.h"
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
+namespace gh
+{
+class Material;
+class Mesh;
+} // namespace gh
+
+class RoadBuilder;
+
 /// Scenery spread over an area when the object wakes: "trees", "rocks" or "buildings", placed on the
-/// scene's terrain away from roads and water. Each kind is drawn as a few merged meshes (one draw per
-/// colour) and gets a static collider per item, so trucks cannot drive through it.
+/// scene's terrain away from roads and water, or "roadside" things in rows along both edges of `road`.
+/// Each kind is drawn as a few merged meshes (one draw per material) and may get a static collider per item,
+/// so trucks cannot drive through it.
+///
+/// Items are drawn with `models`: `meshes` holds `parts` meshes per model (a glTF file's parts) and
+/// `materials` the material of each; every item picks one model. Without meshes, items are simple shapes in
+/// `colorA` and `colorB`.
 class Scatter : public gh::Component
 {
 public:
     static void describe(gh::TypeBuilder<Scatter>& t);
     void awake() override;
 
-    std::string kind = "trees";                 ///< "trees", "rocks" or "buildings"
+    std::string kind = "trees";                 ///< "trees", "rocks", "buildings" or "roadside"
     glm::vec4 area{0.0f, 0.0f, 100.0f, 100.0f}; ///< centre x, z and width, depth, world metres
     int count = 50;
     int seed = 7;
     float minSize = 0.8f; ///< scale range of the items
     float maxSize = 1.4f;
-    float roadMargin = 4.0f; ///< metres kept clear beyond a road's edge
-    float spacing = 4.0f;    ///< least distance between items, metres
+    float roadMargin = 4.0f; ///< metres kept clear beyond a road's edge (roadside: from the edge to the row)
+    float spacing = 4.0f;    ///< least distance between items (roadside: between items of a row), metres
     /// Round places kept free of items, (x, z, radius) in world metres: coin lines, yards, sites.
     std::vector<glm::vec3> clearings;
     bool colliders = true;
     glm::vec4 colorA{0.16f, 0.42f, 0.18f, 1.0f}; ///< foliage, rock or wall colour
     glm::vec4 colorB{0.36f, 0.25f, 0.16f, 1.0f}; ///< trunk or roof colour
+    std::vector<std::shared_ptr<gh::Mesh>> meshes;
+    std::vector<std::shared_ptr<gh::Material>> materials; ///< one per mesh
+    int parts = 1;                                        ///< meshes per model
+    gh::Handle<RoadBuilder> road;                         ///< the road a "roadside" row follows
+    /// The houses face the nearest road within this many metres (buildings only).
+    float faceRoad = 30.0f;
+    /// Items on ground about this high or higher (metres) take the last model (pines on the hills), those
+    /// below the others; over a band of a few metres the two mix.
+    float lastModelAbove = 1e6f;
+    /// Side of the square tiles (world metres) drawn as separate batches, so that the renderer can leave out
+    /// what is out of view; 0: the whole area is one batch.
+    float tile = 0.0f;
+
+private:
+    struct Item
+    {
+        glm::vec3 position;
+        float size;
+        float turn; ///< degrees about y
+    };
+    [[nodiscard]] std::vector<Item> spread(const std::vector<RoadBuilder*>& roads) const;
+    [[nodiscard]] std::vector<Item> alongRoad() const;
+    void addCollider(const Item& item, int model);
+    void drawShapes(const std::vector<Item>& items);
+    void drawModels(const std::vector<Item>& items);
+    [[nodiscard]] int modelOf(size_t item, float ground) const;
 };
