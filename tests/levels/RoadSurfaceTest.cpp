@@ -1,32 +1,21 @@
 // Every road of every level, as the level loads for real: clear of the water and on top of the ground
 // across its whole width, and where roads meet, one surface without two ribbons fighting over a spot.
-#include "ads/AdsTypes.h"
-#include "driving/DrivingTypes.h"
+#include "WorldScene.h"
 #include "gameplay/Coin.h"
 #include "gameplay/CoinsSpawn.h"
 #include "gameplay/ConstructionSite.h"
 #include "gameplay/DestroyRateBox.h"
 #include "gameplay/DestroySign.h"
-#include "gameplay/GameplayTypes.h"
 #include "gameplay/GasStationBox.h"
 #include "gameplay/SpawnCoins.h"
-#include "levels/LevelsTypes.h"
 #include "levels/RoadBuilder.h"
 #include "levels/TerrainGenerator.h"
-#include "menu/MenuTypes.h"
-#include "platform/app/PlatformTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/input/Axes.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/reflect/AssetRegistry.h"
-#include "platform/reflect/SceneFileReader.h"
-#include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
-#include "progress/ProgressTypes.h"
 
 #include <algorithm>
 #include <array>
@@ -52,33 +41,8 @@ std::string at(const glm::vec3& p)
 }
 
 /// The level scenes of the build list, each loaded as the game loads it, with every type the game has.
-struct LevelScenes : ::testing::Test
+struct LevelScenes : WorldScene
 {
-    gh::PhysicsSystem physics; // outlives the engine, which still calls it at shutdown
-    gh::Engine engine;
-    std::shared_ptr<gh::TypeRegistry> types = std::make_shared<gh::TypeRegistry>();
-    std::shared_ptr<gh::AssetRegistry> assets = std::make_shared<gh::AssetRegistry>(GEARHAUL_SOURCE_DIR "/assets");
-    std::shared_ptr<gh::SceneFileReader> reader = std::make_shared<gh::SceneFileReader>(*types, *assets);
-
-    LevelScenes()
-    {
-        engine.log().setEcho(false);
-        engine.setService(types);
-        engine.setService(assets);
-        engine.setService(reader);
-        engine.setService(std::make_shared<gh::Axes>());
-        gh::registerPlatformTypes(*types, *assets, *reader);
-        registerProgressTypes(*types);
-        registerDrivingTypes(*types);
-        registerMenuTypes(*types);
-        registerGameplayTypes(*types);
-        registerLevelsTypes(*types);
-        registerAdsTypes(*types);
-        reader->loadBuildList();
-        engine.scenes().setSource(reader);
-        engine.addSystem(physics);
-    }
-
     gh::Scene& load(const std::string& name)
     {
         engine.scenes().loadSceneNow(name);
