@@ -62,7 +62,14 @@ void BM_MenuRender(benchmark::State& state)
     }
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_MenuRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_MenuRender)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->UseRealTime()
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
