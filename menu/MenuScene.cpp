@@ -8,6 +8,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Texture.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Label.h"
@@ -143,6 +144,9 @@ void MenuScene::describe(gh::TypeBuilder<MenuScene>& t)
         .field("texturaJanta5", &MenuScene::texturaJanta5)
         .field("texturaJanta6", &MenuScene::texturaJanta6)
         .field("fcpJante", &MenuScene::fcpJante)
+        .field("previousTruckButton", &MenuScene::previousTruckButton)
+        .field("nextTruckButton", &MenuScene::nextTruckButton)
+        .field("rimMarkers", &MenuScene::rimMarkers)
         .field("loadingScreenObj", &MenuScene::loadingScreenObj)
         .field("slider", &MenuScene::slider)
         .readOnly("truckNum", &MenuScene::truckNum)
@@ -254,7 +258,7 @@ void MenuScene::start()
         setActive(volanHighlight, controller == 1);
         setActive(leftRightHighlight, controller == 0);
     }
-    setRimTexture(texturaJanta1);
+    setRim(1);
     engine().log().info("Settings level: " + std::to_string(SaveState::settingsbutton));
     raceNum = readInt(engine(), "UnlockedRace");
     setLockOverlays(raceNum);
@@ -309,6 +313,10 @@ void MenuScene::showTruck(int n)
     for (int i = 0; i < kTrucks; ++i)
         setActive(*objects[i], i == n);
     setTruckFlag(n + 1);
+    if (gh::Button* previous = previousTruckButton.get())
+        previous->interactable = n > 0;
+    if (gh::Button* next = nextTruckButton.get())
+        next->interactable = n < kTrucks - 1;
 }
 
 void MenuScene::IncreaseTruckNum()
@@ -336,40 +344,46 @@ void MenuScene::SelectedTruck()
     truckSelected = true;
 }
 
-void MenuScene::setRimTexture(const std::shared_ptr<gh::Texture>& texture)
+void MenuScene::setRim(int number)
 {
+    const std::shared_ptr<gh::Texture>* textures[] = {&texturaJanta1, &texturaJanta2, &texturaJanta3,
+                                                      &texturaJanta4, &texturaJanta5, &texturaJanta6};
+    if (number < 1 || number > 6)
+        return;
     if (materialJanta1)
-        materialJanta1->mainTexture = texture;
+        materialJanta1->mainTexture = *textures[number - 1];
+    for (size_t i = 0; i < rimMarkers.size(); ++i)
+        setActive(rimMarkers[i], static_cast<int>(i) + 1 == number);
 }
 
 void MenuScene::GetJanta1()
 {
-    setRimTexture(texturaJanta1);
+    setRim(1);
 }
 
 void MenuScene::getJanta2()
 {
-    setRimTexture(texturaJanta2);
+    setRim(2);
 }
 
 void MenuScene::getJanta3()
 {
-    setRimTexture(texturaJanta3);
+    setRim(3);
 }
 
 void MenuScene::getJanta4()
 {
-    setRimTexture(texturaJanta4);
+    setRim(4);
 }
 
 void MenuScene::getJanta5()
 {
-    setRimTexture(texturaJanta5);
+    setRim(5);
 }
 
 void MenuScene::getJanta6()
 {
-    setRimTexture(texturaJanta6);
+    setRim(6);
 }
 
 // ---- Navigation and panels ----------------------------------------------------------------------------

@@ -8,10 +8,12 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace gh
 {
 class AsyncLoad;
+class Button;
 class CanvasGroup;
 class ColorPicker;
 class Label;
@@ -109,6 +111,10 @@ public:
     std::shared_ptr<gh::Texture> texturaJanta1, texturaJanta2, texturaJanta3, texturaJanta4, texturaJanta5,
         texturaJanta6;
     gh::Handle<gh::ColorPicker> fcpJante;
+    /// The showroom's step buttons: each is pressable only while there is a truck on its side.
+    gh::Handle<gh::Button> previousTruckButton, nextTruckButton;
+    /// One marker per rim button, in button order: the marker of the rim on the material shows.
+    std::vector<gh::Handle<gh::SceneObject>> rimMarkers;
     gh::Handle<gh::SceneObject> loadingScreenObj;
     gh::Handle<gh::Slider> slider;
 
@@ -150,7 +156,8 @@ private:
     void UpdateGoldText();
     /// Shows truck n + 1 (n from 0 to 16) and sets only its flag; any other n does nothing.
     void showTruck(int n);
-    void setRimTexture(const std::shared_ptr<gh::Texture>& texture);
+    /// Puts rim texture `number` (1 … 6) on the rim material and shows only that rim's marker.
+    void setRim(int number);
     void setLockOverlays(int unlocked);
     void setQualityMarkers(int quality);
     void storeControl(int controller, bool firstChoice);

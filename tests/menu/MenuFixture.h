@@ -4,6 +4,7 @@
 #include "platform/app/LinkOpener.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/RectTransform.h"
@@ -24,6 +25,9 @@ struct MenuTest : GameFixture
     std::array<std::shared_ptr<gh::Texture>, 6> rims;
     std::shared_ptr<gh::Material> rimMaterial = std::make_shared<gh::Material>();
     gh::ColorPicker* picker = nullptr;
+    gh::Button* previousArrow = nullptr;
+    gh::Button* nextArrow = nullptr;
+    std::vector<gh::SceneObject*> rimMarkers;
     gh::Slider* bar = nullptr;
     std::shared_ptr<gh::LinkOpener> links;
 
@@ -81,6 +85,17 @@ struct MenuTest : GameFixture
         auto& p = engine.activeScene().createObject("picker");
         picker = &p.addComponent<gh::ColorPicker>();
         menu->fcpJante = gh::Handle<gh::ColorPicker>(picker);
+        previousArrow = &engine.activeScene().createObject("previous").addComponent<gh::Button>();
+        nextArrow = &engine.activeScene().createObject("next").addComponent<gh::Button>();
+        menu->previousTruckButton = gh::Handle<gh::Button>(previousArrow);
+        menu->nextTruckButton = gh::Handle<gh::Button>(nextArrow);
+        rimMarkers.clear();
+        menu->rimMarkers.clear();
+        for (int i = 0; i < 6; ++i)
+        {
+            menu->rimMarkers.push_back(make("rim marker", true));
+            rimMarkers.push_back(menu->rimMarkers.back().get());
+        }
         auto& s = engine.activeScene().createObject("slider");
         bar = &s.addComponent<gh::Slider>();
         menu->slider = gh::Handle<gh::Slider>(bar);
@@ -93,6 +108,15 @@ struct MenuTest : GameFixture
             if (showroom[i]->activeSelf())
                 shown = shown == 0 ? static_cast<int>(i) + 1 : -1;
         return shown;
+    }
+    // The number (1 … 6) of the only rim marker shown, 0 when none is, -1 when several are.
+    int markedRim() const
+    {
+        int marked = 0;
+        for (size_t i = 0; i < rimMarkers.size(); ++i)
+            if (rimMarkers[i]->activeSelf())
+                marked = marked == 0 ? static_cast<int>(i) + 1 : -1;
+        return marked;
     }
     static int setFlags()
     {

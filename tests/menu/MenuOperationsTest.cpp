@@ -50,18 +50,24 @@ struct Row
 // Columns: operation, argument, given, then, saved, scene asked for, time scale after, link opened.
 const Row kRows[] = {
     // The showroom (the menu starts on truck 4: truckNum 3).
-    {"IncreaseTruckNum", 0, "", "truckNum=4 showroom=5 flag=5", Saves}, // steps on, shows and publishes it, saves
-    {"IncreaseTruckNum", 0, "truckNum=16", "", NoSave},                 // truck 17 is the last: no wrap, no save
-    {"DecreaseTruckNum", 0, "", "truckNum=2 showroom=3 flag=3", Saves}, // steps back, shows and publishes, saves
-    {"DecreaseTruckNum", 0, "truckNum=0", "", NoSave},                  // truck 1 is the first: nothing at all
-    {"SelectedTruck", 0, "", "+truckSelected", NoSave},                 // the choice only, not saved
-    // The rims: each button puts its own texture on the rim material and nothing else.
-    {"GetJanta1", 0, "", "rim=1", NoSave}, // texture 1
-    {"getJanta2", 0, "", "rim=2", NoSave}, // texture 2
-    {"getJanta3", 0, "", "rim=3", NoSave}, // texture 3
-    {"getJanta4", 0, "", "rim=4", NoSave}, // texture 4
-    {"getJanta5", 0, "", "rim=5", NoSave}, // texture 5
-    {"getJanta6", 0, "", "rim=6", NoSave}, // texture 6
+    {"IncreaseTruckNum", 0, "", "truckNum=4 showroom=5 flag=5 +previousArrow +nextArrow",
+     Saves}, // steps on, shows and publishes it, both arrows pressable, saves
+    {"IncreaseTruckNum", 0, "truckNum=15", "truckNum=16 showroom=17 flag=17 +previousArrow -nextArrow",
+     Saves},                                            // onto the last truck: the next arrow is unavailable
+    {"IncreaseTruckNum", 0, "truckNum=16", "", NoSave}, // truck 17 is the last: no wrap, no save
+    {"DecreaseTruckNum", 0, "", "truckNum=2 showroom=3 flag=3 +previousArrow +nextArrow",
+     Saves}, // steps back, shows and publishes, saves
+    {"DecreaseTruckNum", 0, "truckNum=1", "truckNum=0 showroom=1 flag=1 -previousArrow +nextArrow",
+     Saves},                                            // onto the first truck: the previous arrow is unavailable
+    {"DecreaseTruckNum", 0, "truckNum=0", "", NoSave},  // truck 1 is the first: nothing at all
+    {"SelectedTruck", 0, "", "+truckSelected", NoSave}, // the choice only, not saved
+    // The rims: each button puts its own texture on the rim material and marks its own button, nothing else.
+    {"GetJanta1", 0, "", "rim=1 rimMarker=1", NoSave}, // texture 1
+    {"getJanta2", 0, "", "rim=2 rimMarker=2", NoSave}, // texture 2
+    {"getJanta3", 0, "", "rim=3 rimMarker=3", NoSave}, // texture 3
+    {"getJanta4", 0, "", "rim=4 rimMarker=4", NoSave}, // texture 4
+    {"getJanta5", 0, "", "rim=5 rimMarker=5", NoSave}, // texture 5
+    {"getJanta6", 0, "", "rim=6 rimMarker=6", NoSave}, // texture 6
     // Navigation.
     {"NavigateTo", 1, "", "target=-1280", NoSave},                // index 1: the screen to the right
     {"NavigateTo", 2, "", "target=1280", NoSave},                 // index 2: the screen to the left
@@ -133,7 +139,7 @@ const Row kRows[] = {
 
 // What every run starts from, before the row's own values.
 constexpr const char* kDefaults = "truckNum=3 settingsbutton=1 Controller=7 controlSelected=missing "
-                                  "UnlockedRace=missing rim=0 engineQuality=1 shadows=1 container=0";
+                                  "UnlockedRace=missing rim=0 rimMarker=0 engineQuality=1 shadows=1 container=0";
 
 // The game's own table of the menu's types, through which the scene's buttons call the menu.
 const gh::TypeInfo& menuType()
@@ -208,6 +214,15 @@ struct MenuOperationsTest : MenuTest
                         },
                         [this](int v)
                         { rimMaterial->mainTexture = v > 0 ? rims[static_cast<size_t>(v - 1)] : nullptr; }};
+        knobs["rimMarker"] = {[this] { return markedRim(); },
+                              [this](int v)
+                              {
+                                  for (size_t i = 0; i < rimMarkers.size(); ++i)
+                                      rimMarkers[i]->setActive(static_cast<int>(i) + 1 == v);
+                              }};
+        for (auto [name, arrow] : {std::pair{"previousArrow", &previousArrow}, std::pair{"nextArrow", &nextArrow}})
+            knobs[name] = {[arrow] { return (*arrow)->interactable ? 1 : 0; },
+                           [arrow](int v) { (*arrow)->interactable = v != 0; }, true};
         knobs["target"] = {[this] { return static_cast<int>(type.field("desiredMenuPosition")->write(*menu)[0]); },
                            [this](int v) {
                                menu->NavigateTo(v < 0 ? 1 : v > 0 ? 2 : 0);

@@ -170,6 +170,34 @@ TEST_F(MenuTest, SteppingDoesNotWrapAndEachEffectiveStepSavesOnce)
     EXPECT_EQ(shownTruck(), 16);
 }
 
+// The step arrows are pressable only while there is a truck on their side, from start-up on and after
+// every step, wherever the menu starts.
+TEST_F(MenuTest, ArrowsAreUnavailableAtTheEndsOfTheShowroom)
+{
+    for (int startTruck : {0, 8, 16})
+    {
+        SCOPED_TRACE("starting on truck number " + std::to_string(startTruck));
+        engine.scenes().loadSceneNow("Menu");
+        build();
+        SaveState::truckNum = startTruck;
+        frames(1);
+        EXPECT_EQ(previousArrow->interactable, startTruck > 0);
+        EXPECT_EQ(nextArrow->interactable, startTruck < 16);
+        for (int i = 0; i < 17; ++i)
+            menu->DecreaseTruckNum();
+        EXPECT_FALSE(previousArrow->interactable) << "truck 1: nothing before it";
+        EXPECT_TRUE(nextArrow->interactable);
+        for (int n = 2; n <= 17; ++n)
+        {
+            menu->IncreaseTruckNum();
+            EXPECT_TRUE(previousArrow->interactable) << "truck " << n;
+            EXPECT_EQ(nextArrow->interactable, n < 17) << "truck " << n;
+        }
+        menu->IncreaseTruckNum();
+        EXPECT_FALSE(nextArrow->interactable) << "still on truck 17";
+    }
+}
+
 TEST_F(MenuTest, ChoosingSurvivesSteppingAndGatesTheOpenWorld)
 {
     frames(1);
@@ -195,12 +223,15 @@ TEST_F(MenuTest, ChoosingSurvivesSteppingAndGatesTheOpenWorld)
 TEST_F(MenuTest, RimsTakeTheirTextureAndThePickersColour)
 {
     frames(1);
+    EXPECT_EQ(markedRim(), 1) << "start-up puts rim 1 on and marks it";
     menu->getJanta3();
     EXPECT_EQ(rimMaterial->mainTexture, rims[2]);
     menu->GetJanta1();
     EXPECT_EQ(rimMaterial->mainTexture, rims[0]);
+    EXPECT_EQ(markedRim(), 1);
     menu->getJanta6();
     EXPECT_EQ(rimMaterial->mainTexture, rims[5]);
+    EXPECT_EQ(markedRim(), 6) << "the chosen rim's button is marked";
     picker->setColor({0.2f, 0.4f, 0.9f, 0.5f});
     frames(1);
     const glm::vec4 c = rimMaterial->color;

@@ -1,0 +1,76 @@
+// Frame time and draw calls of the menu scene as the player sees it (main screen, garage) at High, drawn
+// at 1280 x 720 into an offscreen GL context (llvmpipe when there is no GPU). GEARHAUL_BENCH_ASSETS may
+// name another asset folder, to compare two versions of the scene.
+#include "app/GameSetup.h"
+#include "menu/MenuScene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Renderer.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <epoxy/gl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace
+{
+
+void BM_MenuRender(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const auto data = std::filesystem::temp_directory_path() / ("gh_menu_render_" + std::to_string(::getpid()));
+    gh::Options options;
+    options.headless = true;
+    options.screenshot = (data / "unused.png").string(); // asks for a GL context
+    options.dataDir = data.string();
+    const char* assets = std::getenv("GEARHAUL_BENCH_ASSETS");
+    options.assetDir = assets ? assets : GEARHAUL_SOURCE_DIR "/assets";
+    {
+        gh::GameApp app(options, gameHooks());
+        if (!app.start())
+        {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        gh::Engine& engine = app.engine();
+        engine.log().setEcho(false);
+        engine.scenes().loadSceneNow("Menu");
+        engine.runFrame(1.0f / 60.0f);
+        gh::Renderer* renderer = nullptr;
+        for (gh::EngineSystem* system : engine.systems())
+            if (auto* r = dynamic_cast<gh::Renderer*>(system))
+                renderer = r;
+        auto* menu = engine.findComponent<MenuScene>();
+        if (!renderer || !menu)
+        {
+            state.SkipWithError("no renderer or no menu");
+            return;
+        }
+        menu->SetCameraTo(static_cast<int>(state.range(0)));
+        for (int i = 0; i < 200; ++i) // past the fade-in
+            engine.runFrame(1.0f / 60.0f);
+        glFinish();
+        for (auto _ : state)
+        {
+            engine.runFrame(1.0f / 60.0f);
+            glFinish();
+        }
+        state.SetLabel(state.range(0) == 0 ? "main screen" : "garage");
+        state.counters["draws"] = renderer->lastDrawCount();
+        state.counters["triangles"] = static_cast<double>(renderer->lastTriangleCount());
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_MenuRender)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->UseRealTime()
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+BENCHMARK_MAIN();
