@@ -1,6 +1,7 @@
 #include "platform/render/BlobShadow.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RenderFrame.h"
 
 namespace gh
@@ -81,6 +82,21 @@ void BlobShadow::appendBlobs(std::vector<EffectVertex>& out) const
         const glm::vec3 contact = w->transform().position() - up * (wheelRadius - kLift);
         addOval(out, contact, axle * (wheelSize.x * 0.5f), along * (wheelSize.y * 0.5f), colour);
     }
+}
+
+void BlobShadow::appendGroundBlob(Mesh& into, const glm::vec3& centre, float radius, const GroundHeight& groundAt,
+                                  const glm::mat4& toLocal)
+{
+    // The unit plane's corners (−0.5 … 0.5, texture 0 … 1), stretched and draped over the ground.
+    static const std::shared_ptr<Mesh> unit = Mesh::plane(1.0f, 1, 1.0f);
+    std::vector<Vertex> corners = unit->vertices();
+    for (Vertex& v : corners)
+    {
+        glm::vec3 world(centre.x + v.position.x * 2.0f * radius, centre.y, centre.z + v.position.z * 2.0f * radius);
+        world.y = (groundAt ? groundAt(world.x, world.z) : centre.y) + kLift;
+        v.position = glm::vec3(toLocal * glm::vec4(world, 1.0f));
+    }
+    into.append(Mesh(std::move(corners), unit->indices()));
 }
 
 } // namespace gh

@@ -4,6 +4,7 @@
 #include "platform/core/Handle.h"
 #include "platform/reflect/TypeBuilder.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -11,12 +12,14 @@ namespace gh
 {
 
 struct EffectVertex;
+class Mesh;
 
 /// A soft dark oval laid on the ground under a moving object (a contact shadow that needs no shadow
 /// map): one under the object itself and one under each of `wheels`. The ovals lie in the object's own
 /// ground plane (its x–z plane), so they tilt with a truck on a slope. With wheels, the ground is where
 /// the wheels touch it (`wheelRadius` below their centres); without, `ground` metres below the origin.
-/// The renderer draws every blob of a frame in one batch.
+/// The renderer draws every blob of a frame in one batch. Still scenery (trees, rocks, houses) merges its
+/// contact shadows into one mesh instead (`appendGroundBlob`), drawn with "materials/blobshadow".
 class BlobShadow : public Component
 {
 public:
@@ -32,6 +35,14 @@ public:
 
     /// Appends this object's ovals as triangles (texture coordinates 0 … 1 across each oval).
     void appendBlobs(std::vector<EffectVertex>& out) const;
+
+    /// Height of the ground at a world point (x, z).
+    using GroundHeight = std::function<float(float x, float z)>;
+    /// Appends to `into` a square `2 × radius` wide around the world point `centre`, facing up, whose
+    /// corners lie just above `groundAt` (or above `centre` without it), placed by `toLocal` into the mesh's
+    /// axes; texture coordinates run 0 … 1 across it, as the blob texture wants.
+    static void appendGroundBlob(Mesh& into, const glm::vec3& centre, float radius, const GroundHeight& groundAt = {},
+                                 const glm::mat4& toLocal = glm::mat4(1.0f));
 
 private:
     /// Height of the ground in the object's axes.
