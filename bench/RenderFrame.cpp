@@ -68,7 +68,7 @@ void BM_RenderFrame(benchmark::State& state)
             else if (gh::SceneObject* pedal = engine.findObject("Forward"))
                 (void)gh::press(*pedal);
         }
-        for (int i = 0; i < 240; ++i) // past the start lights, up to speed
+        for (int i = 0; i < 150; ++i) // past the start lights, under way
             engine.runFrame(gh::Time::kHeadlessFrame);
         glFinish();
         for (auto _ : state)
@@ -82,7 +82,12 @@ void BM_RenderFrame(benchmark::State& state)
     std::filesystem::remove_all(data);
 }
 
-BENCHMARK(BM_RenderFrame)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Real time: the GL driver's own threads do most of the drawing.
+BENCHMARK(BM_RenderFrame)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 
 } // namespace
 

@@ -92,7 +92,7 @@ void main()
         float visible = (uShadowMode > 0 && facing > 0.0) ? sunVisibility() : 1.0;
         vec3 toEye = normalize(uCameraPos - vWorld);
         vec3 halfway = normalize(uToSun + toEye);
-        float highlight = pow(max(dot(n, halfway), 0.0), 8.0 + 120.0 * uGloss) * uGloss * 1.5 * step(0.0, facing);
+        float highlight = pow(max(dot(n, halfway), 0.0), 8.0 + 120.0 * uGloss) * uGloss * (1.0 + uGloss) * step(0.0, facing);
         vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
         rgb = base.rgb * (ambient + uSunColor * lit * visible) + uSunColor * highlight * visible;
     }

@@ -119,9 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SkyCase{"hazeBrightAbove", {0.9f, 0.9f, 0.9f}, {0.2f, 0.2f, 0.25f}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RenderFixture, TheFogTakesTheSkysHorizonColourWhenItNamesNone)
+TEST(RenderSettingsTest, WithoutAHorizonColourTheSkyFadesIntoTheFog)
 {
-    gh::RenderSettings& look = gh::RenderSettings::of(scene());
+    gh::RenderSettings look;
     look.fog = true;
     look.fogColor = {0.9f, 0.2f, 0.2f};
     EXPECT_EQ(look.horizon(), look.fogColor) << "without a horizon the sky fades into the fog";
@@ -159,6 +159,42 @@ TEST_F(RenderFixture, TerrainOnASteepSlopeIsColouredUnlikeFlatGround)
     EXPECT_GT(flat.g, flat.r * 2.0f) << "flat ground is grass: " << flat.r << "," << flat.g << "," << flat.b;
     EXPECT_NEAR(steep.r, steep.g, 12.0f) << "a steep slope is rock: " << steep.r << "," << steep.g << "," << steep.b;
     EXPECT_NEAR(steep.r, 127.0f, 25.0f);
+}
+
+// A glossy lit material (truck paint, chrome) shows a bright sun highlight where a matt one does not.
+TEST_F(RenderFixture, AGlossyMaterialShowsTheSunsHighlight)
+{
+    gh::RenderSettings::of(scene()).sunDirection = {0.2f, -0.2f, 1.0f}; // from behind the camera
+    const gh::Camera& camera = addCamera({0, 0, 0}, {0, 0, 1});
+    auto addBall = [&](float x, float gloss)
+    {
+        gh::SceneObject& o = scene().createObject("Ball");
+        o.transform().setPosition({x, 0, 7});
+        auto& r = o.addComponent<gh::MeshRenderer>();
+        r.mesh = gh::Mesh::sphere(1.2f, 32, 24);
+        auto material = std::make_shared<gh::Material>();
+        material->color = {0.5f, 0.08f, 0.08f, 1.0f};
+        material->glossiness = gloss;
+        r.setSharedMaterial(material);
+    };
+    addBall(-1.5f, 0.0f);
+    addBall(1.5f, 0.8f);
+    draw();
+    // The brightest green over the middle of a ball (inside its outline, so no sky counts).
+    auto brightestGreen = [&](float x)
+    {
+        const glm::vec2 picture(size);
+        const glm::vec2 c(camera.worldToScreenPoint({x, 0, 5.8f}, picture));
+        const float reach = glm::distance(c, glm::vec2(camera.worldToScreenPoint({x + 0.6f, 0, 5.8f}, picture)));
+        float best = 0.0f;
+        for (int y = static_cast<int>(c.y - reach); y <= static_cast<int>(c.y + reach); ++y)
+            for (int px = static_cast<int>(c.x - reach); px <= static_cast<int>(c.x + reach); ++px)
+                best = std::max(best, at(px, y).g);
+        return best;
+    };
+    const float matt = brightestGreen(-1.5f), glossy = brightestGreen(1.5f);
+    EXPECT_GT(glossy, matt + 60.0f) << "the highlight is the sun's colour over the red paint: " << glossy << " vs "
+                                    << matt;
 }
 
 // The baked colour of a mesh's corners multiplies what is drawn there.
