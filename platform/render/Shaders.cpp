@@ -117,20 +117,23 @@ void main()
 )";
 
 const char* const Shaders::kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vDir;
 void main()
 {
-    // One triangle that covers the screen.
+    // One triangle that covers the screen. The far point minus the near point of a pixel's ray grows
+    // linearly across the screen, so it is worked out per corner and interpolated.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 nearPoint = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 farPoint = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const Shaders::kSkyFragment = R"(
-in vec2 vNdc;
+in vec3 vDir;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uSkyColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uToSun;
@@ -141,9 +144,7 @@ uniform vec3 uCloudColor;
 uniform sampler2D uCloudTex;
 void main()
 {
-    vec4 nearPoint = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 dir = normalize(vDir);
     float up = clamp(dir.y * 2.5, 0.0, 1.0);
     vec3 sky = mix(uHorizonColor, uSkyColor, sqrt(up));
     float toSun = max(dot(dir, uToSun), 0.0);
@@ -152,7 +153,7 @@ void main()
     {
         // A flat cloud layer overhead, thinning towards the horizon.
         vec2 p = dir.xz / (dir.y + 0.08) * uClouds.y + uClouds.zw;
-        float n = texture(uCloudTex, p).r * 0.65 + texture(uCloudTex, p * 2.3 + 0.37).r * 0.35;
+        float n = texture(uCloudTex, p).r;
         float cover = smoothstep(1.0 - uClouds.x, 1.2 - uClouds.x * 0.6, n) * smoothstep(0.0, 0.3, dir.y);
         vec3 cloud = uCloudColor * (0.82 + 0.18 * n) + uSunColor * (pow(toSun, 8.0) * 0.25);
         sky = mix(sky, cloud, cover * 0.9);
