@@ -3,11 +3,13 @@
 #include "platform/render/Draw2D.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ProceduralTextures.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -139,6 +141,9 @@ bool GlRenderer::initialize(std::string& error)
     glUniform1i(m_mesh.uniform("uShadowMap"), 1);
     m_overlay.use();
     glUniform1i(m_overlay.uniform("uTex"), 0);
+    m_sky.use();
+    glUniform1i(m_sky.uniform("uCloudTex"), 0);
+    m_cloudTexture = ProceduralTextures::make("textures/clouds");
     ensureShadowMap(1);
     if (const GLenum e = glGetError(); e != GL_NO_ERROR)
     {
@@ -269,18 +274,30 @@ glm::mat4 GlRenderer::drawShadowMap(const RenderFrame& frame)
 
 void GlRenderer::drawSky(const RenderFrame& frame, const glm::mat4& viewProj)
 {
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque meshes at the far plane: only the pixels they left uncovered are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     m_sky.use();
-    // The sky fades into the fog at the horizon when there is fog, else into a lighter sky.
-    const glm::vec3 horizon =
-        frame.settings.fog ? frame.settings.fogColor : glm::mix(frame.settings.skyColor, glm::vec3(1.0f), 0.35f);
+    const RenderSettings& s = frame.settings;
+    const glm::vec3 horizon = s.horizon();
     glUniformMatrix4fv(m_sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-    glUniform3fv(m_sky.uniform("uSkyColor"), 1, glm::value_ptr(frame.settings.skyColor));
+    glUniform3fv(m_sky.uniform("uSkyColor"), 1, glm::value_ptr(s.skyColor));
     glUniform3fv(m_sky.uniform("uHorizonColor"), 1, glm::value_ptr(horizon));
+    glUniform3fv(m_sky.uniform("uToSun"), 1, glm::value_ptr(frame.toSun));
+    glUniform3fv(m_sky.uniform("uSunColor"), 1, glm::value_ptr(frame.sunColor));
+    const float disc = s.sunDisc > 0.0f ? std::cos(glm::radians(s.sunDisc)) : 2.0f;
+    glUniform1f(m_sky.uniform("uSunDisc"), disc);
+    const float drift = std::fmod(frame.time * s.cloudSpeed, 1.0f);
+    glUniform4f(m_sky.uniform("uClouds"), s.cloudCover, s.cloudScale, drift, drift * 0.6f);
+    glUniform3fv(m_sky.uniform("uCloudColor"), 1, glm::value_ptr(glm::mix(horizon, s.cloudColor, 0.8f)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_cache.texture(m_cloudTexture));
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
 }
 
 void GlRenderer::drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
@@ -302,6 +319,9 @@ void GlRenderer::drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj,
     const int color = m_mesh.uniform("uColor"), texTransform = m_mesh.uniform("uTexTransform");
     const int unlit = m_mesh.uniform("uUnlit"), gloss = m_mesh.uniform("uGloss");
     const int shadowMode = m_mesh.uniform("uShadowMode");
+    const int terrain = m_mesh.uniform("uTerrain"), ground = m_mesh.uniform("uGround");
+    const int groundLimits = m_mesh.uniform("uGroundLimits");
+    bool decal = false;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
     glActiveTexture(GL_TEXTURE0);
@@ -342,6 +362,25 @@ void GlRenderer::drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj,
                     m.mainTextureOffset.y);
         glUniform1i(unlit, m.shading == Shading::Unlit ? 1 : 0);
         glUniform1f(gloss, m.glossiness);
+        glUniform1i(terrain, m.terrain.enabled ? 1 : 0);
+        if (m.terrain.enabled)
+        {
+            const TerrainColors& t = m.terrain;
+            const glm::vec3 colours[4] = {t.grass, t.dirt, t.rock, t.sand};
+            glUniform3fv(ground, 4, glm::value_ptr(colours[0]));
+            glUniform4f(groundLimits, t.dirtSlope, t.rockSlope, t.sandLevel, std::max(0.01f, t.sandBlend));
+        }
+        if (m.decal != decal)
+        {
+            decal = m.decal;
+            if (decal)
+            {
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-1.0f, -4.0f);
+            }
+            else
+                glDisable(GL_POLYGON_OFFSET_FILL);
+        }
         int mode = 0;
         if (shadows && d->receiveShadows)
             mode = frame.shadows == ShadowQuality::All ? 2 : 1;
@@ -353,12 +392,13 @@ void GlRenderer::drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj,
         ++m_drawCount;
         m_triangleCount += gm.indexCount / 3;
     }
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glFrontFace(GL_CW);
 }
 
 void GlRenderer::drawEffects(const RenderFrame& frame, const glm::mat4& viewProj)
 {
-    if (frame.trails.empty() && frame.particles.empty())
+    if (frame.blobs.empty() && frame.trails.empty() && frame.particles.empty())
         return;
     m_effect.use();
     glUniformMatrix4fv(m_effect.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -370,21 +410,23 @@ void GlRenderer::drawEffects(const RenderFrame& frame, const glm::mat4& viewProj
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(m_effectVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_effectVbo);
-    auto stream = [&](const std::vector<EffectVertex>& vertices, bool round)
+    auto stream = [&](const std::vector<EffectVertex>& vertices, int shape)
     {
         if (vertices.empty())
             return;
-        glUniform1i(m_effect.uniform("uRound"), round ? 1 : 0);
+        glUniform1i(m_effect.uniform("uShape"), shape);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
                      GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     };
-    // Trails lie on the ground: pull them towards the camera a little so they win over the road.
+    // Contact shadows and trails lie on the ground: pull them towards the camera a little so they win
+    // over the road.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
-    stream(frame.trails, false);
+    stream(frame.blobs, 2);
+    stream(frame.trails, 0);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    stream(frame.particles, true);
+    stream(frame.particles, 1);
 }
 
 void GlRenderer::drawOverlay(const RenderFrame& frame)
@@ -482,8 +524,8 @@ void GlRenderer::draw(const RenderFrame& frame)
         glViewport(0, 0, size.x, size.y);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
-        drawSky(frame, viewProj);
         drawMeshes(frame, viewProj, lightViewProj, false);
+        drawSky(frame, viewProj);
         drawEffects(frame, viewProj);
         drawMeshes(frame, viewProj, lightViewProj, true);
         present(frame);

@@ -4,16 +4,19 @@
 #include "platform/render/ShaderProgram.h"
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 
 namespace gh
 {
 
 struct RenderFrame;
+class Texture;
 
-/// Draws a gathered frame with OpenGL 3.3 core: the sun's shadow map, the sky, meshes, trails and
-/// particles into an offscreen picture at the preset's resolution scale and anti-aliasing, then scales it
-/// to the window and draws the 2D overlay on top. Needs the current GL context; owns its GL objects.
+/// Draws a gathered frame with OpenGL 3.3 core: the sun's shadow map, opaque meshes, the sky behind them,
+/// contact shadows, trails, particles and translucent meshes into an offscreen picture at the preset's resolution scale
+/// and anti-aliasing, then scales it to the window and draws the 2D overlay on top. Needs the current GL context; owns
+/// its GL objects.
 class GlRenderer
 {
 public:
@@ -62,6 +65,7 @@ private:
     ShaderProgram m_effect;
     ShaderProgram m_overlay;
     GpuCache m_cache;
+    std::shared_ptr<Texture> m_cloudTexture;
     Target m_scene;
     Target m_resolve;
     unsigned m_shadowFbo = 0;

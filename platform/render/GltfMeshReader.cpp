@@ -165,6 +165,30 @@ glm::mat4 localMatrix(const tinygltf::Node& node)
     return m;
 }
 
+/// COLOR_0 (RGB or RGBA; float, or normalised unsigned byte or short) into the vertices' colours; the
+/// alpha is not used. Vertices keep white when the primitive has none.
+bool readColors(const tinygltf::Primitive& primitive, const tinygltf::Model& model, std::vector<Vertex>& vertices,
+                std::string& error)
+{
+    const auto it = primitive.attributes.find("COLOR_0");
+    if (it == primitive.attributes.end())
+        return true;
+    AccessorView view(model, it->second, error);
+    if (!view.ok())
+        return false;
+    const int type = view.componentType();
+    const bool known = type == TINYGLTF_COMPONENT_TYPE_FLOAT || type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
+                       type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+    if (!known || (view.components() != 3 && view.components() != 4) || view.count() != vertices.size())
+    {
+        error = "COLOR_0 must be VEC3 or VEC4 (float, unsigned byte or unsigned short) with one entry per position";
+        return false;
+    }
+    for (size_t i = 0; i < vertices.size(); ++i)
+        vertices[i].color = {view.real(i, 0), view.real(i, 1), view.real(i, 2)};
+    return true;
+}
+
 /// One triangle primitive as our vertices and indices; false (and `error`) when it cannot be read.
 bool readPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primitive, Mesh& out, std::string& error)
 {
@@ -212,7 +236,8 @@ bool readPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim
         !attribute("TEXCOORD_0", 2,
                    [](Vertex& v, const AccessorView& a, size_t i) {
                        v.uv = {a.real(i, 0), a.real(i, 1)};
-                   }))
+                   }) ||
+        !readColors(primitive, model, vertices, error))
         return false;
 
     std::vector<std::uint32_t> indices;

@@ -23,6 +23,40 @@ bool readVector(const nlohmann::json& j, int minSize, int maxSize, float* out)
     }
     return true;
 }
+// Reads a "terrain" block; false and `error` (after `where`) on a bad value.
+bool readTerrain(const nlohmann::json& j, TerrainColors& out, const std::string& where, std::string& error)
+{
+    if (!j.is_object())
+    {
+        error = where + "expected an object, got " + shortDump(j);
+        return false;
+    }
+    out.enabled = true;
+    for (const auto& [key, value] : j.items())
+    {
+        glm::vec3* colour = key == "grass"  ? &out.grass
+                            : key == "dirt" ? &out.dirt
+                            : key == "rock" ? &out.rock
+                            : key == "sand" ? &out.sand
+                                            : nullptr;
+        float* number = key == "dirtSlope"   ? &out.dirtSlope
+                        : key == "rockSlope" ? &out.rockSlope
+                        : key == "sandLevel" ? &out.sandLevel
+                        : key == "sandBlend" ? &out.sandBlend
+                                             : nullptr;
+        if (colour && !readVector(value, 3, 3, &colour->x))
+            error = where + "'" + key + "': expected 3 numbers, got " + shortDump(value);
+        else if (number && value.is_number())
+            *number = value.get<float>();
+        else if (number)
+            error = where + "'" + key + "': expected a number, got " + shortDump(value);
+        else if (!colour)
+            error = where + "unknown key '" + key + "'";
+        if (!error.empty())
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 std::shared_ptr<Material> Material::clone() const
@@ -91,6 +125,20 @@ std::shared_ptr<Material> Material::load(AssetRegistry& assets, const std::strin
                 return nullptr;
             }
             material->glossiness = value.get<float>();
+        }
+        else if (key == "decal")
+        {
+            if (!value.is_boolean())
+            {
+                error = where + "expected true or false, got " + shortDump(value);
+                return nullptr;
+            }
+            material->decal = value.get<bool>();
+        }
+        else if (key == "terrain")
+        {
+            if (!readTerrain(value, material->terrain, where, error))
+                return nullptr;
         }
         else if (key == "mainTexture")
         {

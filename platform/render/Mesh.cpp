@@ -99,8 +99,8 @@ void Mesh::append(const Mesh& other, const glm::mat4& transform)
     // A mirroring transform turns the triangles inside out; swap two corners to keep their fronts.
     const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
     for (const Vertex& v : other.m_vertices)
-        m_vertices.push_back(
-            {glm::vec3(transform * glm::vec4(v.position, 1.0f)), glm::normalize(normalMatrix * v.normal), v.uv});
+        m_vertices.push_back({glm::vec3(transform * glm::vec4(v.position, 1.0f)),
+                              glm::normalize(normalMatrix * v.normal), v.uv, v.color});
     for (size_t i = 0; i + 2 < other.m_indices.size(); i += 3)
     {
         const std::uint32_t a = other.m_indices[i], b = other.m_indices[i + 1], c = other.m_indices[i + 2];
@@ -369,18 +369,20 @@ std::shared_ptr<Mesh> Mesh::loadFile(const std::string& path, std::string& error
             out.push_back(e.get<float>());
         return true;
     };
-    std::vector<float> positions, normals, uvs;
+    std::vector<float> positions, normals, uvs, colors;
     if (!doc.contains("positions") || !doc.contains("indices"))
     {
         error = "mesh '" + path + "': needs 'positions' and 'indices'";
         return nullptr;
     }
-    if (!numbers("positions", 3, positions) || !numbers("normals", 3, normals) || !numbers("uvs", 2, uvs))
+    if (!numbers("positions", 3, positions) || !numbers("normals", 3, normals) || !numbers("uvs", 2, uvs) ||
+        !numbers("colors", 3, colors))
         return nullptr;
     const size_t count = positions.size() / 3;
-    if ((!normals.empty() && normals.size() / 3 != count) || (!uvs.empty() && uvs.size() / 2 != count))
+    if ((!normals.empty() && normals.size() / 3 != count) || (!uvs.empty() && uvs.size() / 2 != count) ||
+        (!colors.empty() && colors.size() / 3 != count))
     {
-        error = "mesh '" + path + "': 'normals' and 'uvs' must have one entry per position";
+        error = "mesh '" + path + "': 'normals', 'uvs' and 'colors' must have one entry per position";
         return nullptr;
     }
     Indices idx;
@@ -406,6 +408,8 @@ std::shared_ptr<Mesh> Mesh::loadFile(const std::string& path, std::string& error
         v[i].position = {positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]};
         if (!uvs.empty())
             v[i].uv = {uvs[2 * i], uvs[2 * i + 1]};
+        if (!colors.empty())
+            v[i].color = {colors[3 * i], colors[3 * i + 1], colors[3 * i + 2]};
     }
     if (!normals.empty())
         for (size_t i = 0; i < count; ++i)

@@ -13,12 +13,14 @@ namespace gh
 
 struct HeightField;
 
-/// One corner of a triangle: position and normal in the mesh's local metres, texture coordinates.
+/// One corner of a triangle: position and normal in the mesh's local metres, texture coordinates, and a
+/// colour multiplied into the shaded colour (baked ambient occlusion or a tint; white leaves it as is).
 struct Vertex
 {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec2 uv{0.0f};
+    glm::vec3 color{1.0f};
 };
 
 /// Triangles on the CPU; the renderer uploads them lazily and again after `markDirty`. A triangle's
@@ -67,7 +69,8 @@ public:
                                            bool closed, float uvLength = 4.0f);
 
     /// Reads our mesh file: JSON { "positions": [x,y,z,…], "normals": […], "uvs": [u,v,…],
-    /// "indices": […] } (normals and uvs optional). Returns nullptr and sets `error` when it cannot.
+    /// "colors": [r,g,b,…], "indices": […] } (normals, uvs and colours optional). Returns nullptr and sets `error` when
+    /// it cannot.
     static std::shared_ptr<Mesh> loadFile(const std::string& path, std::string& error);
 
 private:

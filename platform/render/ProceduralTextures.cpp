@@ -91,6 +91,31 @@ glm::vec4 gravel(float u, float v)
     return {0.52f + 0.2f * n, 0.47f + 0.18f * n, 0.40f + 0.15f * n, 1};
 }
 
+/// Neutral detail for terrains whose colour comes from height and slope: light grey grain and patches.
+glm::vec4 ground(float u, float v)
+{
+    const float n = fractal(u, v, 8);
+    const float grain = latticeNoise(static_cast<int>(u * 256), static_cast<int>(v * 256), 256);
+    const float g = 0.80f + 0.16f * n + 0.08f * (grain - 0.5f);
+    return {g, g, g, 1};
+}
+
+/// Cloud cover: soft fractal noise in the red channel (the sky thresholds it by the cover).
+glm::vec4 clouds(float u, float v)
+{
+    const float n = 0.45f * valueNoise(u, v, 4) + 0.3f * valueNoise(u, v, 8) + 0.15f * valueNoise(u, v, 16) +
+                    0.1f * valueNoise(u, v, 32);
+    return {n, n, n, 1};
+}
+
+/// A contact shadow: white, opaque at the centre and fading to clear at the rim.
+glm::vec4 blob(float u, float v)
+{
+    const float r = glm::length(glm::vec2(u * 2 - 1, v * 2 - 1));
+    const float fade = std::clamp(1.0f - r * r, 0.0f, 1.0f);
+    return {1, 1, 1, fade * fade};
+}
+
 glm::vec4 checker(float u, float v)
 {
     const bool odd = (static_cast<int>(u * 8) + static_cast<int>(v * 8)) % 2 != 0;
@@ -154,6 +179,15 @@ std::shared_ptr<Texture> ProceduralTextures::make(const std::string& name)
         {"textures/tarmac", [] { return paint(256, tarmac); }},
         {"textures/grass", [] { return paint(256, grass); }},
         {"textures/gravel", [] { return paint(128, gravel); }},
+        {"textures/ground", [] { return paint(256, ground); }},
+        {"textures/clouds", [] { return paint(256, clouds); }},
+        {"textures/blob",
+         []
+         {
+             auto t = paint(64, blob);
+             t->repeat = false;
+             return t;
+         }},
         {"textures/checker", [] { return paint(64, checker); }},
         {"textures/stripes", [] { return paint(64, stripes); }},
         {"textures/rim1", [] { return paint(128, rim(1)); }},

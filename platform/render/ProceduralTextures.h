@@ -10,7 +10,8 @@ class Texture;
 
 /// Textures the game makes by code at start-up, so that scenes can name them like files:
 /// "textures/asphalt" (road), "textures/tarmac" (bare), "textures/grass", "textures/gravel", "textures/checker",
-/// "textures/stripes", "textures/rim1" … "textures/rim6".
+/// "textures/stripes", "textures/rim1" … "textures/rim6", "textures/ground" (neutral terrain detail),
+/// "textures/clouds" (sky cover) and "textures/blob" (a soft round contact shadow, clamped).
 class ProceduralTextures
 {
 public:

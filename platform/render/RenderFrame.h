@@ -46,9 +46,11 @@ struct RenderFrame
     glm::vec3 toSun{0.0f, 1.0f, 0.0f}; ///< unit vector towards the sun
     glm::vec3 sunColor{1.0f};          ///< colour × intensity
     bool sunShadows = true;
+    float time = 0.0f; ///< seconds since the game started (cloud drift)
     QualityPreset preset;
     ShadowQuality shadows = ShadowQuality::Disable;
     std::vector<MeshDraw> meshes;
+    std::vector<EffectVertex> blobs;     ///< contact-shadow ovals on the ground, triangles
     std::vector<EffectVertex> trails;    ///< triangles
     std::vector<EffectVertex> particles; ///< triangles, back to front
     const std::vector<Quad2D>* overlay = nullptr;

@@ -33,7 +33,38 @@ void checkKeys(const Json& j, std::initializer_list<const char*> known, LoadCont
         }
     }
 }
+// "clouds": a cover number, or an object with cover, color, scale and speed.
+void readClouds(const Json& clouds, RenderSettings& s, LoadContext& ctx)
+{
+    if (clouds.is_number())
+        readKey(Json{{"cover", clouds}}, "cover", s.cloudCover, ctx, "render.clouds.");
+    else
+    {
+        if (!clouds.is_object())
+        {
+            ctx.setField("render.clouds");
+            ctx.fail("expected a cover 0 … 1 or an object, got " + shortDump(clouds));
+        }
+        checkKeys(clouds, {"cover", "color", "scale", "speed"}, ctx, "render.clouds.");
+        readKey(clouds, "cover", s.cloudCover, ctx, "render.clouds.");
+        readKey(clouds, "color", s.cloudColor, ctx, "render.clouds.");
+        readKey(clouds, "scale", s.cloudScale, ctx, "render.clouds.");
+        readKey(clouds, "speed", s.cloudSpeed, ctx, "render.clouds.");
+    }
+    if (s.cloudCover < 0.0f || s.cloudCover > 1.0f)
+    {
+        ctx.setField("render.clouds.cover");
+        ctx.fail("must lie in 0 … 1, got " + std::to_string(s.cloudCover));
+    }
+}
 } // namespace
+
+glm::vec3 RenderSettings::horizon() const
+{
+    if (horizonSet)
+        return horizonColor;
+    return fog ? fogColor : glm::mix(skyColor, glm::vec3(1.0f), 0.35f);
+}
 
 RenderSettings& RenderSettings::of(Scene& scene)
 {
@@ -48,9 +79,15 @@ void RenderSettings::readSection(const Json& section, Scene& scene, LoadContext&
         ctx.fail("expected an object, got " + shortDump(section));
     }
     RenderSettings& s = of(scene);
-    checkKeys(section, {"sky", "ambient", "fog", "sun"}, ctx, "render.");
+    checkKeys(section, {"sky", "horizon", "ambient", "fog", "sun", "clouds"}, ctx, "render.");
     readKey(section, "sky", s.skyColor, ctx, "render.");
     readKey(section, "ambient", s.ambientColor, ctx, "render.");
+    if (section.contains("horizon"))
+    {
+        readKey(section, "horizon", s.horizonColor, ctx, "render.");
+        s.horizonSet = true;
+        s.fogColor = s.horizonColor; // the fog fades into the horizon unless it names a colour below
+    }
     if (section.contains("fog"))
     {
         const Json& fog = section["fog"];
@@ -88,10 +125,11 @@ void RenderSettings::readSection(const Json& section, Scene& scene, LoadContext&
                 ctx.setField("render.sun");
                 ctx.fail("expected a direction [x,y,z] or an object, got " + shortDump(sun));
             }
-            checkKeys(sun, {"direction", "color", "intensity"}, ctx, "render.sun.");
+            checkKeys(sun, {"direction", "color", "intensity", "disc"}, ctx, "render.sun.");
             readKey(sun, "direction", s.sunDirection, ctx, "render.sun.");
             readKey(sun, "color", s.sunColor, ctx, "render.sun.");
             readKey(sun, "intensity", s.sunIntensity, ctx, "render.sun.");
+            readKey(sun, "disc", s.sunDisc, ctx, "render.sun.");
         }
         if (glm::length(s.sunDirection) < 1e-6f)
         {
@@ -99,6 +137,8 @@ void RenderSettings::readSection(const Json& section, Scene& scene, LoadContext&
             ctx.fail("the sun's direction must not be zero");
         }
     }
+    if (section.contains("clouds"))
+        readClouds(section["clouds"], s, ctx);
     ctx.setField("render");
 }
 

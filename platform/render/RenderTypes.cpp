@@ -2,6 +2,7 @@
 
 #include "platform/reflect/SceneFileReader.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GltfMeshReader.h"
 #include "platform/render/Light.h"
@@ -30,6 +31,7 @@ void registerRenderTypes(TypeRegistry& types)
     types.add<TrailRenderer>("TrailRenderer");
     types.add<RoadStrip>("RoadStrip");
     types.add<TerrainMesh>("TerrainMesh");
+    types.add<BlobShadow>("BlobShadow");
 }
 
 void registerRenderAssets(AssetRegistry& assets)
@@ -60,9 +62,11 @@ void registerRenderAssets(AssetRegistry& assets)
                 return Mesh::sphere();
             if (name == "primitives/plane")
                 return Mesh::plane();
+            if (name == "primitives/blob") // a 1 m square facing up, texture 0 … 1 across (contact shadows)
+                return Mesh::plane(1.0f, 1, 1.0f);
             if (name.starts_with("primitives/"))
             {
-                error = "mesh '" + name + "': no such primitive (box, cylinder, sphere, plane)";
+                error = "mesh '" + name + "': no such primitive (box, cylinder, sphere, plane, blob)";
                 return nullptr;
             }
             // "meshes/truck.gltf#cab": the nodes named cab of a glTF file; "meshes/truck.glb": all of it.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/GlRenderer.h"
@@ -102,6 +103,7 @@ void Renderer::render(Engine& engine)
 void Renderer::gather(Engine& engine, RenderFrame& frame) const
 {
     frame.outputSize = m_outputSize;
+    frame.time = static_cast<float>(engine.time().unscaledTime());
     if (const QualitySettings* quality = engine.service<QualitySettings>())
     {
         frame.preset = quality->preset();
@@ -192,6 +194,8 @@ void Renderer::gatherScene(Scene& scene, RenderFrame& frame, const glm::vec3& ri
             }
             else if (auto* trail = dynamic_cast<TrailRenderer*>(component.get()))
                 addTrail(*trail, frame.trails);
+            else if (auto* blob = dynamic_cast<BlobShadow*>(component.get()))
+                blob->appendBlobs(frame.blobs);
         }
     }
 }

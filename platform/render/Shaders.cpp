@@ -7,16 +7,33 @@ const char* const Shaders::kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec3 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uTexTransform; // xy scale, zw offset
 uniform float uNormalBias;
+uniform int uTerrain;
+uniform vec3 uGround[4];    // grass, dirt, rock, sand
+uniform vec4 uGroundLimits; // dirt slope, rock slope, sand level, sand blend
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLight;
+out vec3 vTint;
+
+// Terrain colour by height and slope, with a little per-vertex variation so flat grass is not one tone.
+vec3 groundColor(vec3 world, vec3 n)
+{
+    float steep = 1.0 - n.y;
+    float wave = fract(sin(dot(floor(world.xz * 0.25), vec2(12.9898, 78.233))) * 43758.5453);
+    vec3 c = uGround[0] * (0.9 + 0.2 * wave);
+    c = mix(c, uGround[3], 1.0 - smoothstep(uGroundLimits.z, uGroundLimits.z + uGroundLimits.w, world.y));
+    c = mix(c, uGround[1], smoothstep(uGroundLimits.x, uGroundLimits.x + 0.06, steep));
+    return mix(c, uGround[2], smoothstep(uGroundLimits.y, uGroundLimits.y + 0.08, steep));
+}
+
 void main()
 {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -24,6 +41,7 @@ void main()
     vNormal = normalize(uNormalMatrix * aNormal);
     vUv = aUv * uTexTransform.xy + uTexTransform.zw;
     vLight = uLightViewProj * vec4(world.xyz + vNormal * uNormalBias, 1.0);
+    vTint = uTerrain == 1 ? aColor * groundColor(world.xyz, vNormal) : aColor;
     gl_Position = uViewProj * world;
 }
 )";
@@ -33,6 +51,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLight;
+in vec3 vTint;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
@@ -63,6 +82,7 @@ float sunVisibility()
 void main()
 {
     vec4 base = uColor * texture(uMainTex, vUv);
+    base.rgb *= vTint;
     vec3 rgb = base.rgb;
     if (uUnlit == 0)
     {
@@ -72,7 +92,7 @@ void main()
         float visible = (uShadowMode > 0 && facing > 0.0) ? sunVisibility() : 1.0;
         vec3 toEye = normalize(uCameraPos - vWorld);
         vec3 halfway = normalize(uToSun + toEye);
-        float highlight = pow(max(dot(n, halfway), 0.0), 8.0 + 56.0 * uGloss) * uGloss * step(0.0, facing);
+        float highlight = pow(max(dot(n, halfway), 0.0), 8.0 + 120.0 * uGloss) * uGloss * (1.0 + uGloss) * step(0.0, facing);
         vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
         rgb = base.rgb * (ambient + uSunColor * lit * visible) + uSunColor * highlight * visible;
     }
@@ -97,29 +117,50 @@ void main()
 )";
 
 const char* const Shaders::kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vDir;
 void main()
 {
-    // One triangle that covers the screen.
+    // One triangle that covers the screen. The far point minus the near point of a pixel's ray grows
+    // linearly across the screen, so it is worked out per corner and interpolated.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 nearPoint = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 farPoint = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const Shaders::kSkyFragment = R"(
-in vec2 vNdc;
+in vec3 vDir;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uSkyColor;
 uniform vec3 uHorizonColor;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform float uSunDisc;  // cosine of the disc's angular radius; 1 or more: no disc
+uniform vec4 uClouds;    // cover 0 … 1, repeats per unit of the cloud plane, drift u, v
+uniform vec3 uCloudColor;
+uniform sampler2D uCloudTex;
 void main()
 {
-    vec4 nearPoint = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 dir = normalize(vDir);
     float up = clamp(dir.y * 2.5, 0.0, 1.0);
-    fragColor = vec4(mix(uHorizonColor, uSkyColor, sqrt(up)), 1.0);
+    vec3 sky = mix(uHorizonColor, uSkyColor, sqrt(up));
+    float toSun = max(dot(dir, uToSun), 0.0);
+    sky += uSunColor * (pow(toSun, 48.0) * 0.3);
+    if (uClouds.x > 0.0 && dir.y > 0.0)
+    {
+        // A flat cloud layer overhead, thinning towards the horizon.
+        vec2 p = dir.xz / (dir.y + 0.08) * uClouds.y + uClouds.zw;
+        float n = texture(uCloudTex, p).r;
+        float cover = smoothstep(1.0 - uClouds.x, 1.2 - uClouds.x * 0.6, n) * smoothstep(0.0, 0.3, dir.y);
+        vec3 cloud = uCloudColor * (0.82 + 0.18 * n) + uSunColor * (pow(toSun, 8.0) * 0.25);
+        sky = mix(sky, cloud, cover * 0.9);
+    }
+    float disc = smoothstep(uSunDisc, uSunDisc + 0.00015, toSun);
+    sky = mix(sky, vec3(1.0, 0.98, 0.92), disc);
+    fragColor = vec4(sky, 1.0);
 }
 )";
 
@@ -145,14 +186,20 @@ in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
-uniform int uRound;
+uniform int uShape; // 0 plain, 1 round particle, 2 contact-shadow oval
 void main()
 {
     vec4 c = vColor;
-    if (uRound == 1)
-    {
-        float r = length(vUv * 2.0 - 1.0);
+    float r = length(vUv * 2.0 - 1.0);
+    if (uShape == 1)
         c.a *= 1.0 - smoothstep(0.35, 1.0, r);
+    else if (uShape == 2)
+    {
+        // A rounded rectangle: dark over the footprint, fading out towards the rim.
+        vec2 q = abs(vUv * 2.0 - 1.0);
+        q *= q;
+        float edge = sqrt(sqrt(dot(q, q)));
+        c.a *= 1.0 - smoothstep(0.45, 1.0, edge);
     }
     c.rgb = fogged(c.rgb, vWorld);
     if (c.a <= 0.002)

@@ -32,7 +32,8 @@ struct GltfFiles : ::testing::Test
     std::string write(const std::string& name, const std::string& extra = "", const std::string& uri = "tri.bin",
                       int indexCount = 3)
     {
-        const std::string text = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0, 2)" + std::string(extra.empty() ? "" : ", 3") + R"(]}],
+        const std::string text = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0, 2)" +
+                                 std::string(extra.empty() ? "" : ", 3") + R"(]}],
           "nodes": [{"name": "cab", "mesh": 0, "translation": [10, 0, 0], "children": [1]},
                     {"name": "mirror", "mesh": 0, "translation": [0, 1, 0]},
                     {"name": "bed", "mesh": 0, "translation": [-10, 0, 0]})" +
@@ -105,6 +106,70 @@ TEST_F(GltfFiles, BadFilesAreRefusedNamingTheFileAndTheFault)
         EXPECT_NE(error.find(row.message), std::string::npos) << error;
         EXPECT_NE(error.find("mesh '" + row.path + "'"), std::string::npos) << error;
     }
+}
+
+// A triangle whose first corner has a colour, in three encodings of COLOR_0 (accessors 2, 3 and 4).
+std::string writeColoured(const fs::path& dir, int colorAccessor)
+{
+    const float positions[] = {0, 0, 0, 0, 0, 1, 1, 0, 0};
+    const std::uint16_t indices[] = {0, 1, 2, 0};
+    const float floats[] = {0.25f, 0.5f, 0.75f, 1, 1, 1, 1, 1, 1};
+    const std::uint8_t bytes[] = {51, 102, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    const std::uint16_t shorts[] = {39321, 0, 65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535};
+    std::ofstream bin(dir / "col.bin", std::ios::binary);
+    bin.write(reinterpret_cast<const char*>(positions), sizeof positions); // 0 … 36
+    bin.write(reinterpret_cast<const char*>(indices), sizeof indices);     // 36 … 44
+    bin.write(reinterpret_cast<const char*>(floats), sizeof floats);       // 44 … 80
+    bin.write(reinterpret_cast<const char*>(bytes), sizeof bytes);         // 80 … 92
+    bin.write(reinterpret_cast<const char*>(shorts), sizeof shorts);       // 92 … 116
+    const std::string colour = colorAccessor < 0 ? "" : R"(, "COLOR_0": )" + std::to_string(colorAccessor);
+    const std::string text = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+      "nodes": [{"name": "tri", "mesh": 0}],
+      "meshes": [{"primitives": [{"attributes": {"POSITION": 0)" +
+                             colour + R"(}, "indices": 1}]}],
+      "buffers": [{"uri": "col.bin", "byteLength": 116}],
+      "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 6},
+                      {"buffer": 0, "byteOffset": 44, "byteLength": 36}, {"buffer": 0, "byteOffset": 80, "byteLength": 12},
+                      {"buffer": 0, "byteOffset": 92, "byteLength": 24}],
+      "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0,0,0], "max": [1,0,1]},
+                    {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"},
+                    {"bufferView": 2, "componentType": 5126, "count": 3, "type": "VEC3"},
+                    {"bufferView": 3, "componentType": 5121, "normalized": true, "count": 3, "type": "VEC4"},
+                    {"bufferView": 4, "componentType": 5123, "normalized": true, "count": 3, "type": "VEC4"},
+                    {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC2"}]})";
+    const fs::path path = dir / ("coloured" + std::to_string(colorAccessor) + ".gltf");
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+TEST_F(GltfFiles, VertexColoursAreReadFromColor0AndDefaultToWhite)
+{
+    struct Row
+    {
+        int accessor;
+        glm::vec3 first;
+    };
+    const Row rows[] = {
+        {-1, {1, 1, 1}},           // none: white
+        {2, {0.25f, 0.5f, 0.75f}}, // float RGB
+        {3, {0.2f, 0.4f, 1.0f}},   // normalised unsigned bytes, RGBA (alpha unused)
+        {4, {0.6f, 0.0f, 1.0f}},   // normalised unsigned shorts, RGBA
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.accessor);
+        std::string error;
+        const auto mesh = gh::GltfMeshReader::read(writeColoured(dir, row.accessor), "", error);
+        ASSERT_TRUE(mesh) << error;
+        const glm::vec3 c = mesh->vertices()[0].color;
+        EXPECT_NEAR(c.r, row.first.r, 1e-4f);
+        EXPECT_NEAR(c.g, row.first.g, 1e-4f);
+        EXPECT_NEAR(c.b, row.first.b, 1e-4f);
+        EXPECT_NEAR(mesh->vertices()[2].color.g, 1.0f, 1e-4f) << "the other corners are white";
+    }
+    std::string error;
+    EXPECT_FALSE(gh::GltfMeshReader::read(writeColoured(dir, 5), "", error)) << "a two-wide colour is refused";
+    EXPECT_NE(error.find("COLOR_0"), std::string::npos) << error;
 }
 
 } // namespace

@@ -63,6 +63,14 @@ TEST_P(MeshWindingTest, TrianglesFaceTheirNormals)
     EXPECT_GT(checked, 0);
 }
 
+// Generated meshes carry no baked shading: every corner's colour is white, also after merging.
+TEST_P(MeshWindingTest, CornersAreWhiteUnlessColoured)
+{
+    const auto mesh = GetParam().make();
+    for (const gh::Vertex& v : mesh->vertices())
+        ASSERT_EQ(v.color, glm::vec3(1.0f));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Builders, MeshWindingTest,
     ::testing::Values(MeshCase{"box",
@@ -94,6 +102,21 @@ TEST(MeshTest, HeightFieldMeshFollowsTheGridHeights)
         EXPECT_NEAR(v.position.y, f.heightAt(v.position.x, v.position.z), 1e-5f);
     EXPECT_EQ(mesh->boundsMax().x, 8.0f);
     EXPECT_EQ(mesh->boundsMax().z, 6.0f);
+}
+
+TEST(MeshTest, AppendKeepsEachCornersColour)
+{
+    auto dark = gh::Mesh::box();
+    std::vector<gh::Vertex> v = dark->vertices();
+    for (gh::Vertex& corner : v)
+        corner.color = {0.3f, 0.4f, 0.5f};
+    dark->set(v, dark->indices());
+    gh::Mesh merged;
+    merged.append(*gh::Mesh::box());
+    merged.append(*dark, glm::translate(glm::mat4(1.0f), {5, 0, 0}));
+    ASSERT_EQ(merged.vertices().size(), 2 * v.size());
+    EXPECT_EQ(merged.vertices().front().color, glm::vec3(1.0f));
+    EXPECT_EQ(merged.vertices().back().color, glm::vec3(0.3f, 0.4f, 0.5f));
 }
 
 TEST(MeshTest, RoadStripKeepsItsWidthThroughABend)
@@ -131,6 +154,13 @@ TEST(MeshTest, MeshFileReadsTrianglesAndNamesItsErrors)
     ASSERT_TRUE(good) << error;
     EXPECT_EQ(good->triangleCount(), 1u);
     EXPECT_NEAR(good->vertices()[0].normal.y, 1.0f, 1e-5f) << "normals made from the triangle when not given";
+    const auto coloured = gh::Mesh::loadFile(
+        write("col.json", R"({"positions": [0,0,0, 0,0,1, 1,0,0], "colors": [0.5,0.5,0.5, 1,1,1, 1,1,1],
+                              "indices": [0,1,2]})"),
+        error);
+    ASSERT_TRUE(coloured) << error;
+    EXPECT_EQ(coloured->vertices()[0].color, glm::vec3(0.5f));
+    EXPECT_EQ(good->vertices()[0].color, glm::vec3(1.0f)) << "white when not given";
 
     const struct
     {

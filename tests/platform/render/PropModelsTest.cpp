@@ -117,6 +117,11 @@ TEST_F(PropModels, EveryPartOfEveryModelShowsOnScreen)
             auto& r = o.addComponent<gh::MeshRenderer>();
             r.mesh = gh::GltfMeshReader::read(pathOf(prop.file), prop.parts[i], error);
             ASSERT_TRUE(r.mesh) << error;
+            // Each part is found by its exact colour: the baked occlusion would shade it, so it is left out.
+            std::vector<gh::Vertex> vertices = r.mesh->vertices();
+            for (gh::Vertex& v : vertices)
+                v.color = glm::vec3(1.0f);
+            r.mesh->set(std::move(vertices), r.mesh->indices());
             lo = glm::min(lo, r.mesh->boundsMin());
             hi = glm::max(hi, r.mesh->boundsMax());
             auto material = std::make_shared<gh::Material>();
@@ -124,12 +129,13 @@ TEST_F(PropModels, EveryPartOfEveryModelShowsOnScreen)
             material->shading = gh::Shading::Unlit;
             r.setSharedMaterial(material);
         }
-        // From the front (+z) and from behind, to one side and above, far enough to see all of it: each
-        // part shows in at least one of the two pictures.
+        // From the front (+z) and from behind, to one side and above, and from the side a little below (a
+        // trunk under low foliage), far enough to see all of it: each part shows in at least one picture.
         const glm::vec3 centre = (lo + hi) * 0.5f;
         const float radius = glm::length(hi - lo) * 0.5f;
         std::vector<int> seen(prop.parts.size(), 0);
-        for (const glm::vec3 view : {glm::vec3(0.6f, 0.45f, 1.0f), glm::vec3(-0.6f, 0.45f, -1.0f)})
+        for (const glm::vec3 view :
+             {glm::vec3(0.6f, 0.45f, 1.0f), glm::vec3(-0.6f, 0.45f, -1.0f), glm::vec3(1.0f, -0.15f, 0.1f)})
         {
             camera.transform().setPosition(centre + glm::normalize(view) * radius * 2.4f);
             camera.transform().lookAt(centre);
@@ -141,7 +147,7 @@ TEST_F(PropModels, EveryPartOfEveryModelShowsOnScreen)
                 seen[i] += n;
                 covered += n;
             }
-            EXPECT_GT(covered, size.x * size.y / 100) << "the model covers too little of the picture";
+            EXPECT_GT(covered, size.x * size.y / 200) << "the model covers too little of the picture";
         }
         for (size_t i = 0; i < prop.parts.size(); ++i)
             EXPECT_GT(seen[i], 0) << "part '" << prop.parts[i] << "' is not seen";

@@ -139,6 +139,23 @@ TEST_F(RenderSceneFixture, TheRenderSectionSetsSkyFogAndSun)
     EXPECT_EQ(s.sunIntensity, 1.5f);
 }
 
+TEST_F(RenderSceneFixture, TheRenderSectionSetsTheHorizonSunDiscAndCloudsAndTheFogFollowsTheHorizon)
+{
+    gh::Scene& scene = load(Json::parse(R"({"scene": "Test",
+        "render": {"sky": [0.1, 0.2, 0.6], "horizon": [0.8, 0.85, 0.9], "fog": {"start": 40, "end": 200},
+                   "sun": {"direction": [0, -1, 1], "disc": 3},
+                   "clouds": {"cover": 0.6, "color": [0.9, 0.9, 1], "scale": 2, "speed": 0.01}},
+        "objects": []})"));
+    const gh::RenderSettings& s = gh::RenderSettings::of(scene);
+    EXPECT_EQ(s.horizon(), glm::vec3(0.8f, 0.85f, 0.9f));
+    EXPECT_EQ(s.fogColor, s.horizon()) << "a fog without a colour matches the horizon";
+    EXPECT_EQ(s.sunDisc, 3.0f);
+    EXPECT_EQ(s.cloudCover, 0.6f);
+    EXPECT_EQ(s.cloudColor, glm::vec3(0.9f, 0.9f, 1.0f));
+    EXPECT_EQ(s.cloudScale, 2.0f);
+    EXPECT_EQ(s.cloudSpeed, 0.01f);
+}
+
 TEST_F(RenderSceneFixture, BadRenderSectionsNameTheSetting)
 {
     const struct
@@ -151,6 +168,9 @@ TEST_F(RenderSceneFixture, BadRenderSectionsNameTheSetting)
         {R"({"fog": {"color": [1, 1]}})", "field 'render.fog.color': expected an array of 3 numbers"},
         {R"({"sun": [0, 0, 0]})", "field 'render.sun': the sun's direction must not be zero"},
         {R"({"sun": "up"})", "field 'render.sun': expected a direction"},
+        {R"({"clouds": 2})", "field 'render.clouds.cover': must lie in 0"},
+        {R"({"clouds": {"thickness": 1}})", "field 'render.clouds.thickness': unknown setting"},
+        {R"({"horizon": [1, 1]})", "field 'render.horizon': expected an array of 3 numbers"},
     };
     for (const auto& c : cases)
     {
