@@ -221,8 +221,8 @@ struct MenuOperationsTest : MenuTest
                                       rimMarkers[i]->setActive(static_cast<int>(i) + 1 == v);
                               }};
         for (auto [name, arrow] : {std::pair{"previousArrow", &previousArrow}, std::pair{"nextArrow", &nextArrow}})
-            knobs[name] = {[arrow] { return (*arrow)->interactable ? 1 : 0; },
-                           [arrow](int v) { (*arrow)->interactable = v != 0; }, true};
+            knobs[name] = {[a = arrow] { return (*a)->interactable ? 1 : 0; },
+                           [a = arrow](int v) { (*a)->interactable = v != 0; }, true};
         knobs["target"] = {[this] { return static_cast<int>(type.field("desiredMenuPosition")->write(*menu)[0]); },
                            [this](int v) {
                                menu->NavigateTo(v < 0 ? 1 : v > 0 ? 2 : 0);
