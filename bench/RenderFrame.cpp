@@ -1,6 +1,7 @@
 // Frame time of the game's scenes (Menu, the open world, a race, the slalom) at each quality of the game
 // (Low, High, Ultra) at 1280 × 720 on this machine's GL (llvmpipe when there is no GPU), through SDL's
-// offscreen driver. The chosen truck drives for a while first, so the view is one a player sees.
+// offscreen driver, and of every other level at High. The chosen truck drives for a while first, so the
+// view is one a player sees.
 #include "app/GameSetup.h"
 #include "driving/ComputerDriver.h"
 #include "platform/app/GameApp.h"
@@ -18,7 +19,8 @@
 namespace
 {
 
-const char* const kScenes[] = {"Menu", "OpenWorld", "Race1", "Slalom"};
+const char* const kScenes[] = {"Menu",  "OpenWorld", "Race1", "Slalom", "Race2",     "Race3",    "Race4",
+                               "Race5", "Race6",     "Race7", "Race8",  "Practice1", "Practice2"};
 const char* const kQualities[] = {"Low", "High", "Ultra"};
 
 gh::Renderer* findRenderer(gh::Engine& engine)
@@ -88,6 +90,11 @@ BENCHMARK(BM_RenderFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);
+BENCHMARK(BM_RenderFrame)
+    ->ArgsProduct({{4, 5, 6, 7, 8, 9, 10, 11, 12}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5);
 
 } // namespace
 

@@ -5,6 +5,9 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -27,7 +30,14 @@ void collect(gh::SceneObject& object, std::vector<gh::MeshRenderer*>& out)
 
 void StaticBatch::describe(gh::TypeBuilder<StaticBatch>& t)
 {
-    t.readOnly("mergedRenderers", &StaticBatch::m_merged);
+    t.field("tile", &StaticBatch::tile)
+        .readOnly("mergedRenderers", &StaticBatch::m_merged)
+        .check(
+            [](StaticBatch& b, gh::LoadContext& ctx)
+            {
+                if (b.tile < 0.0f || (b.tile > 0.0f && b.tile < 20.0f))
+                    ctx.fail("tile must be 0 (one batch) or at least 20 m");
+            });
 }
 
 void StaticBatch::start()
@@ -36,14 +46,19 @@ void StaticBatch::start()
     collect(object(), renderers);
     if (renderers.size() < 2)
         return;
-    MeshBatch batch;
+    std::map<std::pair<int, int>, MeshBatch> batches;
     const glm::mat4 toLocal = glm::inverse(transform().localToWorldMatrix());
     for (gh::MeshRenderer* renderer : renderers)
     {
-        batch.add(*renderer->mesh, renderer->sharedMaterial, toLocal * renderer->transform().localToWorldMatrix(),
-                  renderer->castShadows, renderer->receiveShadows);
+        const glm::mat4 world = renderer->transform().localToWorldMatrix();
+        std::pair<int, int> square{0, 0};
+        if (tile > 0.0f)
+            square = {static_cast<int>(std::floor(world[3].x / tile)), static_cast<int>(std::floor(world[3].z / tile))};
+        batches[square].add(*renderer->mesh, renderer->sharedMaterial, toLocal * world, renderer->castShadows,
+                            renderer->receiveShadows);
         renderer->destroy();
     }
     m_merged = static_cast<int>(renderers.size());
-    batch.build(object(), "Static batch");
+    for (const auto& entry : batches)
+        entry.second.build(object(), "Static batch");
 }

@@ -368,8 +368,10 @@ def write_race(n):
             item["spacing"] = 30
         scatter.append({"id": kind, "name": kind.capitalize(), "components": [item]})
     new["scenery"] = {"id": "scenery", "name": "HighSettingsObjects", "children": scatter}
-    new["raceProps"] = {"id": "raceProps", "name": "RaceProps", "comment": race["title"] + ": stands, flags, banners, tyre walls and the look's own dressing.",
-                        "children": []}
+    # The props never move: merged by material in 150 m squares, so a bend out of view costs no draw.
+    new["raceProps"] = {"id": "raceProps", "name": "RaceProps",
+                        "comment": race["title"] + ": stands, flags, banners, tyre walls and the look's own dressing.",
+                        "components": [{"type": "StaticBatch", "tile": 150}], "children": []}
     for i, (prefab, x, z, yaw, overrides, _) in enumerate(props):
         o = {"id": f"prop{i + 1}", "prefab": prefab, "position": [r2(x), 0, r2(z)], "rotation": [0, yaw, 0]}
         if overrides:

@@ -105,3 +105,27 @@ TEST_F(WorldScene, TheOpenWorldsSceneryAtHighIsDrawnByAFewMergedMeshes)
 }
 
 } // namespace
+
+namespace
+{
+
+// With tiles, pieces merge only with those in the same square of ground, so that out-of-view squares are
+// left out; each merged mesh still holds whole pieces.
+TEST_F(WorldScene, ATiledStaticBatchMergesEachSquareOfGroundApart)
+{
+    gh::Scene& scene = load(gh::Json::parse(R"({"scene": "Test", "objects": [
+        {"id": "track", "name": "Track", "components": [{"type": "StaticBatch", "tile": 50}], "children": [
+            {"id": "a", "prefab": "world/fence", "position": [5, 0, 5]},
+            {"id": "b", "prefab": "world/fence", "position": [20, 0, 5]},
+            {"id": "c", "prefab": "world/fence", "position": [120, 0, 5]},
+            {"id": "d", "prefab": "world/fence", "position": [5, 0, -30]}]}]})"));
+    std::string error;
+    const auto fence = assets->get<gh::Mesh>("meshes/props/fence.gltf", &error);
+    ASSERT_TRUE(fence) << error;
+    std::multiset<size_t> pieces;
+    for (gh::MeshRenderer* r : renderersUnder(*scene.findObject("Track")))
+        pieces.insert(r->mesh->triangleCount() / fence->triangleCount());
+    EXPECT_EQ(pieces, (std::multiset<size_t>{1, 1, 2})) << "fences a and b share a square, c and d have their own";
+}
+
+} // namespace
