@@ -1,6 +1,7 @@
 // One drawn frame of the open world at quality High and Ultra, with the draw calls and triangles of that
 // frame: as the player first sees it (the truck in the town), and from above the town, the farm, the port
 // and the pass.
+#include "LoadThroughMenu.h"
 #include "app/GameSetup.h"
 #include "levels/TerrainGenerator.h"
 #include "platform/core/Engine.h"
@@ -88,8 +89,7 @@ void BM_OpenWorldRender(benchmark::State& state)
             state.SkipWithError("no renderer (no GL context)");
             return;
         }
-        engine.scenes().loadSceneNow("OpenWorld");
-        engine.runFrame(gh::Time::kHeadlessFrame);
+        loadThroughMenu(engine, "OpenWorld");
         if (state.range(0) > 0)
             lookFrom(engine, view);
         for (int i = 0; i < 30; ++i)

@@ -2,6 +2,7 @@
 // (Low, High, Ultra) at 1280 × 720 on this machine's GL (llvmpipe when there is no GPU), through SDL's
 // offscreen driver, and of every other level at High. The chosen truck drives for a while first, so the
 // view is one a player sees.
+#include "LoadThroughMenu.h"
 #include "app/GameSetup.h"
 #include "driving/ComputerDriver.h"
 #include "platform/app/GameApp.h"
@@ -61,8 +62,7 @@ void BM_RenderFrame(benchmark::State& state)
             state.SkipWithError("no GL context");
             return;
         }
-        engine.scenes().loadSceneNow(scene);
-        engine.runFrame(gh::Time::kHeadlessFrame);
+        loadThroughMenu(engine, scene);
         if (gh::SceneObject* truck = engine.findObject("Truck5"))
         {
             if (auto* driver = truck->getComponent<ComputerDriver>())
