@@ -121,6 +121,14 @@ bool GlRenderer::compileAll(ShaderDialect dialect, std::string& error)
     return true;
 }
 
+bool GlRenderer::isSoftwareRenderer(std::string_view glRenderer)
+{
+    for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (glRenderer.find(name) != std::string_view::npos)
+            return true;
+    return false;
+}
+
 bool GlRenderer::initialize(std::string& error)
 {
     ShaderProgram* programs[] = {&m_mesh, &m_depth, &m_sky, &m_effect, &m_overlay};
@@ -136,6 +144,8 @@ bool GlRenderer::initialize(std::string& error)
     glGenBuffers(1, &m_overlayVbo);
     describeStream<OverlayVertex>(m_overlayVao, m_overlayVbo, 2);
     glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
+    if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+        m_software = isSoftwareRenderer(name);
     m_mesh.use();
     glUniform1i(m_mesh.uniform("uMainTex"), 0);
     glUniform1i(m_mesh.uniform("uShadowMap"), 1);
@@ -166,7 +176,7 @@ void GlRenderer::releaseTarget(Target& target)
 
 void GlRenderer::ensureSceneTarget(glm::ivec2 size, int samples)
 {
-    samples = samples > 1 ? std::min(samples, m_maxSamples) : 0;
+    samples = samples > 1 && !m_software ? std::min(samples, m_maxSamples) : 0;
     if (m_scene.fbo && m_scene.size == size && m_scene.samples == samples)
         return;
     releaseTarget(m_scene);
@@ -383,7 +393,7 @@ void GlRenderer::drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj,
         }
         int mode = 0;
         if (shadows && d->receiveShadows)
-            mode = frame.shadows == ShadowQuality::All ? 2 : 1;
+            mode = frame.shadows == ShadowQuality::All ? (m_software ? 3 : 2) : 1;
         glUniform1i(shadowMode, mode);
         glBindTexture(GL_TEXTURE_2D, m_cache.texture(m.mainTexture));
         const GpuCache::GpuMesh& gm = m_cache.mesh(d->mesh);

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace gh
 {
@@ -37,6 +38,15 @@ public:
     /// Compiles and links every shader of the renderer as `dialect` (tests); false and `error` on the first
     /// that fails.
     [[nodiscard]] static bool compileAll(ShaderDialect dialect, std::string& error);
+
+    /// Whether a GL_RENDERER string names a renderer that draws on the CPU (llvmpipe, softpipe, SwiftShader).
+    /// There multisampling costs a third of a frame and each shadow tap is paid in full, so the renderer
+    /// draws without multisamples and with four soft-shadow taps instead of nine; on a GPU the presets
+    /// hold as they are.
+    [[nodiscard]] static bool isSoftwareRenderer(std::string_view glRenderer);
+    [[nodiscard]] bool softwareRendering() const { return m_software; }
+    /// Multisamples of the offscreen picture the last frame was drawn into (0: none).
+    [[nodiscard]] int pictureSamples() const { return m_scene.samples; }
 
 private:
     struct Target
@@ -78,6 +88,7 @@ private:
     unsigned m_overlayVao = 0;
     unsigned m_overlayVbo = 0;
     int m_maxSamples = 0;
+    bool m_software = false;
     int m_drawCount = 0;
     long m_triangleCount = 0;
     long m_frames = 0;

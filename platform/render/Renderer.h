@@ -31,6 +31,8 @@ public:
     /// when it has none yet.
     void install(Engine& engine);
     [[nodiscard]] bool drawsWithGpu() const { return static_cast<bool>(m_gl); }
+    /// The GL renderer (nullptr for the null renderer).
+    [[nodiscard]] const GlRenderer* gl() const { return m_gl.get(); }
 
     /// Size of the window's drawable in pixels (set it every frame, before runFrame).
     void setOutputSize(glm::ivec2 size) { m_outputSize = size; }

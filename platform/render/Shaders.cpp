@@ -60,7 +60,7 @@ uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform float uGloss;
-uniform int uShadowMode; // 0 none, 1 hard, 2 soft
+uniform int uShadowMode; // 0 none, 1 hard, 2 soft, 3 soft with fewer taps
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 
@@ -72,6 +72,14 @@ float sunVisibility()
     if (uShadowMode == 1)
         return texture(uShadowMap, p);
     float sum = 0.0;
+    if (uShadowMode == 3)
+    {
+        // Four filtered comparisons a texel apart: an edge about three texels wide, for less than half
+        // the cost.
+        for (int i = 0; i < 4; ++i)
+            sum += texture(uShadowMap, vec3(p.xy + (vec2(float(i & 1), float(i >> 1)) * 2.0 - 1.0) * uShadowTexel, p.z));
+        return sum * 0.25;
+    }
     // Nine filtered comparisons (each blends four texels): a soft edge about four texels wide.
     for (int x = -1; x <= 1; ++x)
         for (int y = -1; y <= 1; ++y)

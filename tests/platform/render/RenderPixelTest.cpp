@@ -44,6 +44,39 @@ TEST_P(QualityLevelTest, DrawsABoxWhereTheCameraLooksAndSkyAround)
 
 INSTANTIATE_TEST_SUITE_P(Presets, QualityLevelTest, ::testing::Values(0, 1, 2));
 
+TEST(SoftwareRendererTest, RenderersThatDrawOnTheCpuAreToldByName)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"Mali-G78", false},
+        {"", false},
+    };
+    for (const auto& [name, software] : cases)
+        EXPECT_EQ(gh::GlRenderer::isSoftwareRenderer(name), software) << name;
+}
+
+// The High preset asks for 4× multisampling; on a renderer that draws on the CPU the picture has none.
+TEST_F(RenderFixture, TheHighPresetsMultisamplesAreLeftOutOnlyOnASoftwareRenderer)
+{
+    quality().setQualityLevel(2);
+    ASSERT_EQ(quality().preset().antiAliasing, 4);
+    addCamera({0, 0, 0}, {0, 0, 1});
+    addBox({0, 0, 6}, glm::vec3(1.5f), kRed);
+    draw();
+    const gh::GlRenderer& gl = *renderer->gl();
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(gl.softwareRendering(), gh::GlRenderer::isSoftwareRenderer(name));
+    if (gl.softwareRendering())
+        EXPECT_EQ(gl.pictureSamples(), 0) << name;
+    else
+        EXPECT_GT(gl.pictureSamples(), 1) << name;
+}
+
 TEST_F(RenderFixture, ObjectsRightOfTheCameraShowOnTheRightOfThePicture)
 {
     const gh::Camera& camera = addCamera({0, 0, 0}, {0, 0, 1});
