@@ -25,6 +25,10 @@
 namespace
 {
 constexpr const char* kShadowMaterial = "materials/blobshadow";
+// A contact shadow is draped over the ground in quads at most this wide (metres), so that a wide one follows
+// the humps and hollows under it instead of sinking into them or floating over them.
+constexpr float kDrapeStep = 2.0f;
+constexpr int kMaxDrapeCells = 12;
 
 // Widest half-extents of the shape items (drawShapes), metres at size 1.
 constexpr float kTreeCrown = 1.4f;
@@ -70,33 +74,32 @@ struct ContactShadows
         if (!material || !shape)
             return;
         const float radius = halfExtent * shape->reach;
-        const float lift = humpUnder(at, radius);
+        const int cells = std::clamp(static_cast<int>(std::ceil(2.0f * radius / kDrapeStep)), 1, kMaxDrapeCells);
+        const float lift = sinkUnder(at, radius, cells);
         const gh::BlobShadow::GroundHeight& ground = groundAt;
         gh::Mesh blob;
         gh::BlobShadow::appendGroundBlob(
-            blob, at, radius, [&ground, lift](float x, float z) { return ground(x, z) + lift; }, toLocal);
+            blob, at, radius, [&ground, lift](float x, float z) { return ground(x, z) + lift; }, toLocal, cells);
         batch.add(blob, material, glm::mat4(1.0f), false, false);
     }
 
-    // How far the ground rises above the flat square `radius` round `at` laid over its corners, so that the
-    // square lifted by that much stays above a hump under it (a house's patch spans more than a terrain cell).
-    [[nodiscard]] float humpUnder(const glm::vec3& at, float radius) const
+    // How far the ground rises above the draped square's quads (`cells` on a side, `radius` round `at`) at
+    // their middles, where a quad's two triangles meet on its diagonal: a hump under the square.
+    [[nodiscard]] float sinkUnder(const glm::vec3& at, float radius, int cells) const
     {
-        const glm::vec2 low(at.x - radius, at.z - radius);
-        const float side = 2.0f * radius;
-        const float h00 = groundAt(low.x, low.y), h10 = groundAt(low.x + side, low.y);
-        const float h01 = groundAt(low.x, low.y + side), h11 = groundAt(low.x + side, low.y + side);
-        constexpr int kSteps = 4;
-        float hump = 0.0f;
-        for (int i = 0; i <= kSteps; ++i)
-            for (int k = 0; k <= kSteps; ++k)
+        const float step = 2.0f * radius / static_cast<float>(cells);
+        float sink = 0.0f;
+        for (int i = 0; i < cells; ++i)
+            for (int k = 0; k < cells; ++k)
             {
-                const float u = static_cast<float>(i) / kSteps, v = static_cast<float>(k) / kSteps;
-                const float flat = glm::mix(glm::mix(h00, h10, u), glm::mix(h01, h11, u), v);
-                hump = std::max(hump, groundAt(low.x + u * side, low.y + v * side) - flat);
+                const float x = at.x - radius + step * static_cast<float>(i);
+                const float z = at.z - radius + step * static_cast<float>(k);
+                const float h00 = groundAt(x, z), h10 = groundAt(x + step, z);
+                const float h01 = groundAt(x, z + step), h11 = groundAt(x + step, z + step);
+                const float lowerDiagonal = std::min(h00 + h11, h10 + h01) * 0.5f;
+                sink = std::max(sink, groundAt(x + step * 0.5f, z + step * 0.5f) - lowerDiagonal);
             }
-        // The square's two triangles stray from that bilinear surface by up to a quarter of its twist.
-        return hump + std::abs(h00 + h11 - h10 - h01) * 0.25f;
+        return sink;
     }
 };
 
