@@ -3,10 +3,13 @@
 #include "levels/MeshBatch.h"
 #include "levels/RoadBuilder.h"
 #include "levels/TerrainGenerator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/reflect/AssetRegistry.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -16,10 +19,90 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <random>
+#include <string_view>
 #include <vector>
 
 namespace
 {
+constexpr const char* kShadowMaterial = "materials/blobshadow";
+// A contact shadow is draped over the ground in quads at most this wide (metres), so that a wide one follows
+// the humps and hollows under it instead of sinking into them or floating over them.
+constexpr float kDrapeStep = 2.0f;
+constexpr int kMaxDrapeCells = 12;
+
+// Widest half-extents of the shape items (drawShapes), metres at size 1.
+constexpr float kTreeCrown = 1.4f;
+constexpr float kRockFootprint = 1.3f;
+constexpr float kHouseFootprint = 4.3f; // the roof, 8.6 m wide
+
+// The contact shadow of a kind; kinds without a row get none ("roadside" posts and rails, which round
+// patches would dot).
+struct KindShadow
+{
+    std::string_view kind;
+    float reach;     ///< radius in widest horizontal half-extents of the item
+    float footprint; ///< that half-extent of the kind's shape item, metres at size 1
+};
+// The blob fades to nothing at its rim and is about half dark half-way out; a house's walls hide the
+// middle of its patch, so it reaches further to stay dark along them.
+constexpr KindShadow kKindShadows[] = {
+    {"trees", 1.4f, kTreeCrown},
+    {"rocks", 1.5f, kRockFootprint},
+    {"buildings", 1.8f, kHouseFootprint},
+};
+
+const KindShadow* shadowOf(std::string_view kind)
+{
+    for (const KindShadow& row : kKindShadows)
+        if (row.kind == kind)
+            return &row;
+    return nullptr;
+}
+
+// Soft dark patches on the ground under the items, added to a batch: the patches of a batch merge into
+// one mesh, so they cost one draw call per batch.
+struct ContactShadows
+{
+    std::shared_ptr<gh::Material> material; ///< nullptr: no patches
+    const KindShadow* shape = nullptr;      ///< nullptr: no patches
+    gh::BlobShadow::GroundHeight groundAt;
+    glm::mat4 toLocal{1.0f}; ///< from the world into the batch's frame
+
+    // A patch under an item at the world point `at`, whose widest half-extent is `halfExtent` metres.
+    void add(MeshBatch& batch, const glm::vec3& at, float halfExtent) const
+    {
+        if (!material || !shape)
+            return;
+        const float radius = halfExtent * shape->reach;
+        const int cells = std::clamp(static_cast<int>(std::ceil(2.0f * radius / kDrapeStep)), 1, kMaxDrapeCells);
+        const float lift = sinkUnder(at, radius, cells);
+        const gh::BlobShadow::GroundHeight& ground = groundAt;
+        gh::Mesh blob;
+        gh::BlobShadow::appendGroundBlob(
+            blob, at, radius, [&ground, lift](float x, float z) { return ground(x, z) + lift; }, toLocal, cells);
+        batch.add(blob, material, glm::mat4(1.0f), false, false);
+    }
+
+    // How far the ground rises above the draped square's quads (`cells` on a side, `radius` round `at`) at
+    // their middles, where a quad's two triangles meet on its diagonal: a hump under the square.
+    [[nodiscard]] float sinkUnder(const glm::vec3& at, float radius, int cells) const
+    {
+        const float step = 2.0f * radius / static_cast<float>(cells);
+        float sink = 0.0f;
+        for (int i = 0; i < cells; ++i)
+            for (int k = 0; k < cells; ++k)
+            {
+                const float x = at.x - radius + step * static_cast<float>(i);
+                const float z = at.z - radius + step * static_cast<float>(k);
+                const float h00 = groundAt(x, z), h10 = groundAt(x + step, z);
+                const float h01 = groundAt(x, z + step), h11 = groundAt(x + step, z + step);
+                const float lowerDiagonal = std::min(h00 + h11, h10 + h01) * 0.5f;
+                sink = std::max(sink, groundAt(x + step * 0.5f, z + step * 0.5f) - lowerDiagonal);
+            }
+        return sink;
+    }
+};
+
 std::shared_ptr<gh::Material> colour(const glm::vec4& c)
 {
     auto material = std::make_shared<gh::Material>();
@@ -86,6 +169,7 @@ void Scatter::describe(gh::TypeBuilder<Scatter>& t)
         .field("faceRoad", &Scatter::faceRoad)
         .field("lastModelAbove", &Scatter::lastModelAbove)
         .field("tile", &Scatter::tile)
+        .field("contactShadows", &Scatter::contactShadows)
         .check(
             [](Scatter& s, gh::LoadContext& ctx)
             {
@@ -108,9 +192,30 @@ void Scatter::describe(gh::TypeBuilder<Scatter>& t)
             });
 }
 
+std::function<float(float x, float z)> Scatter::groundHeight() const
+{
+    TerrainGenerator* terrain = scene().findComponent<TerrainGenerator>(true);
+    if (!terrain)
+        return [flat = transform().position().y](float, float) { return flat; };
+    return [terrain](float x, float z) { return terrain->heightAt(x, z); };
+}
+
+std::shared_ptr<gh::Material> Scatter::shadowMaterial() const
+{
+    if (!contactShadows || !shadowOf(kind))
+        return nullptr;
+    std::string error = "there is no asset registry";
+    gh::AssetRegistry* assets = engine().service<gh::AssetRegistry>();
+    auto material = assets ? assets->get<gh::Material>(kShadowMaterial, &error) : nullptr;
+    if (!material)
+        engine().log().warning("Scatter '" + object().name() + "' draws no contact shadows: " + error);
+    return material;
+}
+
 std::vector<Scatter::Item> Scatter::spread(const std::vector<RoadBuilder*>& roads) const
 {
     TerrainGenerator* terrain = scene().findComponent<TerrainGenerator>(true);
+    const auto groundAt = groundHeight();
     // Items by rejection sampling: clear of roads, water and each other.
     std::mt19937 rng(static_cast<unsigned>(seed));
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -128,7 +233,7 @@ std::vector<Scatter::Item> Scatter::spread(const std::vector<RoadBuilder*>& road
         for (const Item& other : items)
             if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(other.position.x, other.position.z)) < spacing + footprint)
                 clear = false;
-        const float ground = terrain ? terrain->heightAt(p.x, p.z) : transform().position().y;
+        const float ground = groundAt(p.x, p.z);
         if (terrain && ground < terrain->waterLevel + 0.6f)
             clear = false;
         if (clear)
@@ -143,6 +248,7 @@ std::vector<Scatter::Item> Scatter::spread(const std::vector<RoadBuilder*>& road
 std::vector<Scatter::Item> Scatter::alongRoad() const
 {
     TerrainGenerator* terrain = scene().findComponent<TerrainGenerator>(true);
+    const auto groundAt = groundHeight();
     std::vector<RoadBuilder*> others;
     for (const auto& o : scene().objects())
         if (auto* r = o->getComponent<RoadBuilder>(); r && r != road.get())
@@ -164,7 +270,7 @@ std::vector<Scatter::Item> Scatter::alongRoad() const
             for (RoadBuilder* other : others)
                 if (other->distanceTo(p) < other->width * 0.5f + roadMargin)
                     clear = false;
-            p.y = terrain ? terrain->heightAt(p.x, p.z) : transform().position().y;
+            p.y = groundAt(p.x, p.z);
             if (!clear || (terrain && p.y < terrain->waterLevel + 0.3f))
                 continue;
             // The item's length (+x) runs along the road, its front (+z) faces it.
@@ -217,6 +323,13 @@ void Scatter::drawModels(const std::vector<Item>& items)
     // One batch per tile of the area, so that the renderer can leave out the tiles out of view.
     std::map<std::pair<int, int>, MeshBatch> tiles;
     const glm::mat4 toLocal = glm::inverse(transform().localToWorldMatrix());
+    const ContactShadows shadows{shadowMaterial(), shadowOf(kind), groundHeight(), toLocal};
+    std::vector<float> footprints; // widest horizontal half-extent of each model, metres at size 1
+    for (int model = 0; model < static_cast<int>(meshes.size()) / parts; ++model)
+    {
+        const auto [lo, hi] = boundsOf(model);
+        footprints.push_back(std::max({-lo.x, hi.x, -lo.z, hi.z, 0.0f}));
+    }
     for (size_t i = 0; i < items.size(); ++i)
     {
         const glm::vec3& p = items[i].position;
@@ -225,10 +338,12 @@ void Scatter::drawModels(const std::vector<Item>& items)
                                                      : std::make_pair(0, 0);
         MeshBatch& batch = tiles[cell];
         const glm::mat4 place = placement(toLocal, p, items[i].turn, items[i].size);
-        const size_t first = static_cast<size_t>(modelOf(i, p.y) * parts);
+        const int model = modelOf(i, p.y);
+        const size_t first = static_cast<size_t>(model * parts);
         for (size_t k = first; k < first + static_cast<size_t>(parts); ++k)
             if (meshes[k])
                 batch.add(*meshes[k], materials[k], place);
+        shadows.add(batch, p, footprints[static_cast<size_t>(model)] * items[i].size);
     }
     for (const auto& [cell, batch] : tiles)
         batch.build(object(), "Scatter batch");
@@ -241,12 +356,16 @@ void Scatter::drawShapes(const std::vector<Item>& items)
     gh::Mesh partB;
     const glm::mat4 toLocal = glm::inverse(transform().localToWorldMatrix());
     const auto trunk = gh::Mesh::cylinder(0.22f, 2.4f, 8);
-    const auto crown = gh::Mesh::sphere(1.4f, 10, 7);
+    const auto crown = gh::Mesh::sphere(kTreeCrown, 10, 7);
     const auto rock = gh::Mesh::sphere(1.0f, 9, 6);
     const auto walls = gh::Mesh::box(glm::vec3(1.0f));
+    const ContactShadows shadows{shadowMaterial(), shadowOf(kind), groundHeight(), toLocal};
+    const float footprint = shadows.shape ? shadows.shape->footprint : 0.0f;
+    MeshBatch batch;
     for (const Item& item : items)
     {
         const glm::mat4 place = placement(toLocal, item.position, item.turn, item.size);
+        shadows.add(batch, item.position, footprint * item.size);
         if (kind == "trees")
         {
             partB.append(*trunk, place * glm::translate(glm::mat4(1.0f), glm::vec3(0, 1.2f, 0)));
@@ -255,7 +374,7 @@ void Scatter::drawShapes(const std::vector<Item>& items)
         }
         else if (kind == "rocks")
         {
-            partA.append(*rock, place * glm::scale(glm::mat4(1.0f), glm::vec3(1.3f, 0.7f, 1.0f)));
+            partA.append(*rock, place * glm::scale(glm::mat4(1.0f), glm::vec3(kRockFootprint, 0.7f, 1.0f)));
         }
         else
         {
@@ -266,7 +385,6 @@ void Scatter::drawShapes(const std::vector<Item>& items)
                                      glm::scale(glm::mat4(1.0f), glm::vec3(body.x + 0.6f, 0.8f, body.z + 0.6f)));
         }
     }
-    MeshBatch batch;
     if (!partA.vertices().empty())
         batch.add(partA, colour(colorA), glm::mat4(1.0f));
     if (!partB.vertices().empty())
@@ -301,7 +419,14 @@ void Scatter::addCollider(const Item& item, int model)
         c.center = glm::vec3(0.0f, 3.0f * item.size, 0.0f);
         return;
     }
-    // A box about the model: the bounds of its parts.
+    // A box about the model.
+    const auto [lo, hi] = boundsOf(model);
+    c.size = (hi - lo) * item.size;
+    c.center = (hi + lo) * 0.5f * item.size;
+}
+
+std::pair<glm::vec3, glm::vec3> Scatter::boundsOf(int model) const
+{
     glm::vec3 lo(1e9f);
     glm::vec3 hi(-1e9f);
     for (int k = model * parts; k < (model + 1) * parts; ++k)
@@ -310,6 +435,5 @@ void Scatter::addCollider(const Item& item, int model)
             lo = glm::min(lo, mesh->boundsMin());
             hi = glm::max(hi, mesh->boundsMax());
         }
-    c.size = (hi - lo) * item.size;
-    c.center = (hi + lo) * 0.5f * item.size;
+    return {lo, hi};
 }

@@ -4,9 +4,11 @@
 #include "platform/core/Handle.h"
 #include "platform/reflect/TypeBuilder.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gh
@@ -25,6 +27,10 @@ class RoadBuilder;
 /// Items are drawn with `models`: `meshes` holds `parts` meshes per model (a glTF file's parts) and
 /// `materials` the material of each; every item picks one model. Without meshes, items are simple shapes in
 /// `colorA` and `colorB`.
+///
+/// With `contactShadows`, each item but a "roadside" one (thin posts and rails in a row, which a round patch
+/// would dot) gets a soft dark patch on the ground under it, drawn without the shadow map at every quality:
+/// the patches of a batch are one more merged mesh, drawn with "materials/blobshadow".
 class Scatter : public gh::Component
 {
 public:
@@ -56,6 +62,9 @@ public:
     /// Side of the square tiles (world metres) drawn as separate batches, so that the renderer can leave out
     /// what is out of view; 0: the whole area is one batch.
     float tile = 0.0f;
+    /// A soft dark patch on the ground under each item (not under "roadside" rows), as wide as the item's
+    /// crown or footprint.
+    bool contactShadows = true;
 
 private:
     struct Item
@@ -70,4 +79,10 @@ private:
     void drawShapes(const std::vector<Item>& items);
     void drawModels(const std::vector<Item>& items);
     [[nodiscard]] int modelOf(size_t item, float ground) const;
+    /// Corners of the box about a model's parts, in the model's axes (metres at size 1).
+    [[nodiscard]] std::pair<glm::vec3, glm::vec3> boundsOf(int model) const;
+    /// Height of the ground at a world point (x, z): the scene's terrain, or the object's height without one.
+    [[nodiscard]] std::function<float(float x, float z)> groundHeight() const;
+    /// The material of the contact shadows, or nullptr when the items get none.
+    [[nodiscard]] std::shared_ptr<gh::Material> shadowMaterial() const;
 };

@@ -85,10 +85,11 @@ void BlobShadow::appendBlobs(std::vector<EffectVertex>& out) const
 }
 
 void BlobShadow::appendGroundBlob(Mesh& into, const glm::vec3& centre, float radius, const GroundHeight& groundAt,
-                                  const glm::mat4& toLocal)
+                                  const glm::mat4& toLocal, int cells)
 {
     // The unit plane's corners (−0.5 … 0.5, texture 0 … 1), stretched and draped over the ground.
-    static const std::shared_ptr<Mesh> unit = Mesh::plane(1.0f, 1, 1.0f);
+    static const std::shared_ptr<Mesh> single = Mesh::plane(1.0f, 1, 1.0f);
+    const std::shared_ptr<Mesh> unit = cells > 1 ? Mesh::plane(1.0f, cells, 1.0f) : single;
     std::vector<Vertex> corners = unit->vertices();
     for (Vertex& v : corners)
     {

@@ -38,11 +38,12 @@ public:
 
     /// Height of the ground at a world point (x, z).
     using GroundHeight = std::function<float(float x, float z)>;
-    /// Appends to `into` a square `2 × radius` wide around the world point `centre`, facing up, whose
-    /// corners lie just above `groundAt` (or above `centre` without it), placed by `toLocal` into the mesh's
-    /// axes; texture coordinates run 0 … 1 across it, as the blob texture wants.
+    /// Appends to `into` a square `2 × radius` wide around the world point `centre`, facing up, made of
+    /// `cells` × `cells` quads whose corners lie just above `groundAt` (or above `centre` without it), placed
+    /// by `toLocal` into the mesh's axes; texture coordinates run 0 … 1 across it, as the blob texture wants.
+    /// More cells drape a wide square over uneven ground.
     static void appendGroundBlob(Mesh& into, const glm::vec3& centre, float radius, const GroundHeight& groundAt = {},
-                                 const glm::mat4& toLocal = glm::mat4(1.0f));
+                                 const glm::mat4& toLocal = glm::mat4(1.0f), int cells = 1);
 
 private:
     /// Height of the ground in the object's axes.

@@ -2,10 +2,12 @@
 
 #include "WorldScene.h"
 #include "levels/RoadBuilder.h"
+#include "levels/TerrainGenerator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <set>
 
 namespace
@@ -22,6 +24,13 @@ gh::Json sceneWith(const gh::Json& scatter, float ground = 0.0f)
     doc["objects"][1]["components"].push_back(scatter);
     doc["objects"][1]["position"] = {0.0f, ground, 0.0f};
     return doc;
+}
+
+// Hills 400 m wide round the origin under the scene's things.
+void addHills(gh::Json& doc)
+{
+    doc["objects"].push_back(gh::Json::parse(R"({"id": "terrain", "name": "Terrain", "position": [-200, 0, -200],
+        "components": [{"type": "TerrainGenerator", "size": [400, 400], "hillHeight": 12, "hillScale": 90}]})"));
 }
 
 std::vector<const gh::SceneObject*> collidersOf(const gh::SceneObject& root)
@@ -53,7 +62,8 @@ TEST_F(WorldScene, ScatteredHousesAreDrawnPerMaterialFaceTheRoadAndGetBoxesOfThe
     std::set<const gh::Material*> materials;
     for (gh::MeshRenderer* r : renderers)
         materials.insert(r->sharedMaterial.get());
-    EXPECT_EQ(renderers.size(), 7u) << "two walls, two roofs, and the windows, doors and trim they share";
+    EXPECT_EQ(renderers.size(), 8u)
+        << "two walls, two roofs, the windows, doors and trim they share, and their contact shadows";
     EXPECT_EQ(materials.size(), renderers.size());
 
     const auto boxes = collidersOf(things);
@@ -82,7 +92,7 @@ TEST_F(WorldScene, RoadsideThingsStandInRowsAlongBothEdgesFacingTheRoad)
         "materials": ["materials/propsteel", "materials/propdarkmetal"]})");
     gh::Scene& scene = load(sceneWith(rails));
     gh::SceneObject& things = *scene.findObject("Things");
-    EXPECT_EQ(renderersUnder(things).size(), 2u);
+    EXPECT_EQ(renderersUnder(things).size(), 2u) << "rails and posts, no contact shadows";
 
     const auto boxes = collidersOf(things);
     int north = 0;
@@ -122,7 +132,7 @@ TEST_F(WorldScene, HighGroundTakesTheLastModelLowGroundTheOthers)
         std::set<std::string> drawn;
         for (gh::MeshRenderer* r : renderersUnder(*scene.findObject("Things")))
             drawn.insert(r->sharedMaterial->assetName());
-        EXPECT_EQ(drawn, (std::set<std::string>{"materials/propbark", c.foliage}));
+        EXPECT_EQ(drawn, (std::set<std::string>{"materials/propbark", c.foliage, "materials/blobshadow"}));
     }
 }
 
@@ -141,11 +151,96 @@ TEST_F(WorldScene, TilesSplitTheBatchSoThatWhatIsOutOfViewCanBeLeftOut)
         bushes["tile"] = c.tile;
         gh::Scene& scene = load(sceneWith(bushes));
         const auto renderers = renderersUnder(*scene.findObject("Things"));
-        EXPECT_EQ(renderers.size(), c.batches);
+        EXPECT_EQ(renderers.size(), 2 * c.batches) << "per tile: the bushes and their contact shadows";
         for (gh::MeshRenderer* r : renderers)
         {
             const glm::vec3 extent = r->mesh->boundsMax() - r->mesh->boundsMin();
             EXPECT_LE(std::max(extent.x, extent.z), (c.tile > 0.0f ? c.tile : 100.0f) + 5.0f);
+        }
+    }
+}
+
+// The centres of the contact shadows drawn under `root` (world metres when it stands at the origin), each
+// checked to lie on `terrain`: its corners just above the ground and the middle of each triangle not under it.
+std::vector<glm::vec3> contactShadowsOf(gh::SceneObject& root, TerrainGenerator& terrain, size_t& meshes)
+{
+    std::vector<glm::vec3> centres;
+    meshes = 0;
+    auto above = [&terrain](const glm::vec3& p) { return p.y - terrain.heightAt(p.x, p.z); };
+    for (gh::MeshRenderer* r : WorldScene::renderersUnder(root))
+    {
+        if (r->sharedMaterial->assetName() != "materials/blobshadow")
+            continue;
+        ++meshes;
+        EXPECT_FALSE(r->castShadows);
+        const std::vector<gh::Vertex>& v = r->mesh->vertices();
+        glm::vec3 first(0.0f); // each patch runs from its corner at texture (0, 0) to the one at (1, 1)
+        for (const gh::Vertex& corner : v)
+        {
+            EXPECT_GE(above(corner.position), 0.05f) << "a corner under the ground";
+            EXPECT_LE(above(corner.position), 0.3f) << "a corner floating over the ground";
+            if (corner.uv == glm::vec2(0.0f))
+                first = corner.position;
+            if (corner.uv == glm::vec2(1.0f))
+                centres.push_back((first + corner.position) * 0.5f);
+        }
+        const std::vector<std::uint32_t>& idx = r->mesh->indices();
+        for (size_t t = 0; t + 2 < idx.size(); t += 3)
+            EXPECT_GE(above((v[idx[t]].position + v[idx[t + 1]].position + v[idx[t + 2]].position) / 3.0f), 0.02f)
+                << "a triangle sinking into the ground";
+    }
+    return centres;
+}
+
+TEST_F(WorldScene, EachTileDrawsTheContactShadowsOfItsItemsAsOneMeshOnTheGround)
+{
+    const gh::Json trees = gh::Json::parse(R"({"type": "Scatter", "kind": "trees", "area": [0, 60, 100, 60],
+        "count": 40, "parts": 2,
+        "meshes": ["meshes/props/tree_broadleaf.gltf#trunk", "meshes/props/tree_broadleaf.gltf#foliage"],
+        "materials": ["materials/propbark", "materials/propleaf"]})");
+    const gh::Json houses = gh::Json::parse(R"({"type": "Scatter", "kind": "buildings", "area": [0, 60, 100, 60],
+        "count": 6, "spacing": 2})");
+    const struct
+    {
+        const gh::Json& scatter;
+        float tile;
+        bool contactShadows;
+        size_t meshes;
+    } cases[] = {
+        {trees, 0.0f, true, 1},   // the whole area is one batch
+        {trees, 50.0f, true, 4},  // one mesh per tile, beside the tile's trees
+        {trees, 50.0f, false, 0}, // turned off by the scene
+        {houses, 0.0f, true, 1},  // patches wider than a cell of the terrain stay above its humps
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.scatter["kind"] << ", tile " << c.tile << ", contactShadows "
+                                        << c.contactShadows);
+        gh::Json scatter = c.scatter;
+        scatter["tile"] = c.tile;
+        scatter["contactShadows"] = c.contactShadows;
+        gh::Json doc = sceneWith(scatter);
+        addHills(doc);
+        gh::Scene& scene = load(doc);
+        gh::SceneObject& things = *scene.findObject("Things");
+        size_t meshes = 0;
+        const std::vector<glm::vec3> centres =
+            contactShadowsOf(things, *scene.findComponent<TerrainGenerator>(true), meshes);
+        EXPECT_EQ(meshes, c.meshes);
+
+        std::vector<glm::vec3> feet; // of the items: their colliders stand there
+        for (const gh::SceneObject* child : things.children())
+            if (child->name() == "Collider")
+                feet.push_back(child->transform().position());
+        ASSERT_GE(feet.size(), 3u);
+        EXPECT_EQ(centres.size(), c.contactShadows ? feet.size() : 0u) << "one patch per item";
+        for (const glm::vec3& centre : centres)
+        {
+            const auto foot =
+                std::find_if(feet.begin(), feet.end(),
+                             [&centre](const glm::vec3& p)
+                             { return glm::distance(glm::vec2(p.x, p.z), glm::vec2(centre.x, centre.z)) < 1e-3f; });
+            EXPECT_NE(foot, feet.end()) << "a patch at " << centre.x << ", " << centre.z << " under no item";
         }
     }
 }

@@ -93,15 +93,19 @@ TEST_F(WorldScene, TheOpenWorldsSceneryAtHighIsDrawnByAFewMergedMeshes)
     engine.scenes().loadSceneNow("OpenWorld");
     engine.runFrame(1.0f / 60.0f);
     size_t drawing = 0;
+    size_t contactShadows = 0; // one merged mesh per tile of each scatter
     for (const char* name : {"HighSettingsObjects", "Town", "Farm", "Port", "Quarry", "MountainPass"})
     {
         gh::SceneObject* root = engine.activeScene().findObject(name);
         ASSERT_TRUE(root) << name;
-        const size_t n = renderersUnder(*root).size();
+        size_t n = 0;
+        for (const gh::MeshRenderer* r : renderersUnder(*root))
+            ++(r->sharedMaterial->assetName() == "materials/blobshadow" ? contactShadows : n);
         EXPECT_LE(n, std::string(name) == "HighSettingsObjects" ? 80u : 16u) << name;
         drawing += n;
     }
     EXPECT_LE(drawing, 130u);
+    EXPECT_LE(contactShadows, 34u) << "16 tiles of forest, 16 of bushes, the rocks and the houses";
 }
 
 } // namespace

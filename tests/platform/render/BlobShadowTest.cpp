@@ -71,4 +71,18 @@ TEST(BlobShadowTest, AGroundBlobFollowsTheGroundAndFacesUp)
     }
 }
 
+TEST(BlobShadowTest, AWideGroundBlobIsDrapedOverTheGroundInCells)
+{
+    gh::Mesh draped;
+    auto hump = [](float x, float z) { return 2.0f - 0.1f * (x * x + z * z); };
+    gh::BlobShadow::appendGroundBlob(draped, {0, 0, 0}, 3.0f, hump, glm::mat4(1.0f), 3);
+    ASSERT_EQ(draped.vertices().size(), 16u) << "3 × 3 quads";
+    for (const gh::Vertex& v : draped.vertices())
+    {
+        EXPECT_NEAR(v.position.y, hump(v.position.x, v.position.z) + 0.08f, 1e-4f);
+        EXPECT_NEAR(v.uv.x, (v.position.x + 3.0f) / 6.0f, 1e-4f) << "the blob texture once across the whole square";
+        EXPECT_NEAR(v.uv.y, (v.position.z + 3.0f) / 6.0f, 1e-4f);
+    }
+}
+
 } // namespace
