@@ -2,6 +2,7 @@
 // are, and each part seen on screen in its own colour with no GL error.
 #include "RenderFixture.h"
 #include "platform/render/GltfMeshReader.h"
+#include "platform/render/RenderSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,6 +154,57 @@ TEST_F(PropModels, EveryPartOfEveryModelShowsOnScreen)
             EXPECT_GT(seen[i], 0) << "part '" << prop.parts[i] << "' is not seen";
         for (gh::SceneObject* o : objects)
             o->setActive(false);
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// The showroom's garage is two walls, a roller door and a ceiling around the turntable, seen from the
+// open corner where the menu's camera stands: every named part loads, and from that camera, looking at the
+// turntable and panning left and right, the room and its floor fill the picture (a wall wound the wrong
+// way would be culled and let the sky through).
+TEST_F(PropModels, TheGarageFillsTheShowroomCamerasView)
+{
+    const std::string file = GEARHAUL_SOURCE_DIR "/assets/meshes/garage.gltf";
+    std::string error;
+    const auto room = gh::GltfMeshReader::read(file, "", error);
+    ASSERT_TRUE(room) << error;
+    const glm::vec3 extent = room->boundsMax() - room->boundsMin();
+    EXPECT_TRUE(extent.x > 20 && extent.x <= 40 && extent.y > 5 && extent.y < 12 && extent.z > 20 && extent.z <= 40)
+        << "extent " << extent.x << " × " << extent.y << " × " << extent.z;
+    for (const char* part : {"walls", "ceiling", "door", "turntable", "plate", "lamp"})
+    {
+        const auto mesh = gh::GltfMeshReader::read(file, part, error);
+        ASSERT_TRUE(mesh) << part << ": " << error;
+        EXPECT_GT(mesh->triangleCount(), 0u) << part;
+    }
+    gh::RenderSettings::of(scene()).fog = false;
+    auto white = std::make_shared<gh::Material>();
+    white->shading = gh::Shading::Unlit;
+    for (const auto& mesh : {room, gh::Mesh::plane(40.0f)})
+    {
+        auto& r = scene().createObject("Garage").addComponent<gh::MeshRenderer>();
+        r.mesh = mesh;
+        r.setSharedMaterial(white);
+    }
+    // Where the menu scene puts its camera.
+    gh::Camera& camera = addCamera({6.2f, 3.0f, -7.6f}, {0, 0.5f, 0});
+    for (const glm::vec3 target : {glm::vec3(0, 0.5f, 0), glm::vec3(-6, 1, -3), glm::vec3(4, 1, 6)})
+    {
+        camera.transform().lookAt(target);
+        draw();
+        // The unlit white room is grey where its baked occlusion shades it; the sky is blue.
+        int open = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+            {
+                const glm::vec3 c = at(x, y);
+                open += c.b - std::min(c.r, c.g) > 12.0f;
+            }
+        EXPECT_LT(open, size.x * size.y / 100) << "sky seen looking at " << target.x << "," << target.z;
     }
 }
 
