@@ -22,7 +22,7 @@ struct MeshDraw
     glm::mat4 model{1.0f};
     bool castShadows = true;
     bool receiveShadows = true;
-    float distance = 0.0f; ///< from the camera, metres (for sorting translucent draws)
+    float distance = 0.0f; ///< from the camera to the middle of the mesh, metres (for sorting draws)
 };
 
 /// A corner of a particle or trail triangle, in world space.

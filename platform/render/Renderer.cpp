@@ -172,7 +172,9 @@ void Renderer::gatherScene(Scene& scene, RenderFrame& frame, const glm::vec3& ri
                 d.model = object->transform().localToWorldMatrix();
                 d.castShadows = r->castShadows;
                 d.receiveShadows = r->receiveShadows;
-                d.distance = glm::distance(frame.cameraPosition, glm::vec3(d.model[3]));
+                // From the middle of what it draws: a merged batch's origin may lie far from its pieces.
+                const glm::vec3 middle = (r->mesh->boundsMin() + r->mesh->boundsMax()) * 0.5f;
+                d.distance = glm::distance(frame.cameraPosition, glm::vec3(d.model * glm::vec4(middle, 1.0f)));
                 frame.meshes.push_back(std::move(d));
             }
             else if (auto* emitter = dynamic_cast<ParticleEmitter*>(component.get()))
