@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -260,6 +261,33 @@ TEST_F(RenderSceneFixture, TheNullRendererGathersTheSceneAndEmptiesTheOverlay)
     engine.service<gh::Draw2D>()->add(gh::Quad2D{});
     engine.runFrame(1.0f / 60.0f);
     EXPECT_TRUE(engine.service<gh::Draw2D>()->quads().empty());
+    engine.removeSystem(renderer);
+}
+
+// Draws are sorted by how far the middle of their mesh is: a merged batch placed at the origin whose pieces
+// stand 40 m away is behind a box 5 m away, not in front of it.
+TEST_F(RenderSceneFixture, ADrawsDistanceIsToTheMiddleOfItsMesh)
+{
+    gh::Renderer renderer(false);
+    renderer.install(engine);
+    load(Json::parse(R"({"scene": "Test", "objects": [
+        {"id": "cam", "name": "Cam", "components": [{"type": "Camera"}]},
+        {"id": "box", "name": "Box", "position": [0, 0, 5],
+         "components": [{"type": "MeshRenderer", "mesh": "primitives/box"}]},
+        {"id": "batch", "name": "Batch", "components": [{"type": "MeshRenderer"}]}
+    ]})"));
+    auto far = std::make_shared<gh::Mesh>();
+    far->append(*gh::Mesh::box(), glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 40)));
+    auto* batch = engine.activeScene().findObject("Batch")->getComponent<gh::MeshRenderer>();
+    batch->mesh = far;
+    auto plain = std::make_shared<gh::Material>();
+    batch->setSharedMaterial(plain);
+    engine.activeScene().findObject("Box")->getComponent<gh::MeshRenderer>()->setSharedMaterial(plain);
+    gh::RenderFrame frame;
+    renderer.gather(engine, frame);
+    ASSERT_EQ(frame.meshes.size(), 2u);
+    EXPECT_NEAR(frame.meshes[0].distance, 5.0f, 1e-3f);
+    EXPECT_NEAR(frame.meshes[1].distance, 40.0f, 1e-3f);
     engine.removeSystem(renderer);
 }
 
