@@ -58,6 +58,8 @@ void registerRenderAssets(AssetRegistry& assets)
                 return Mesh::box();
             if (name == "primitives/cylinder")
                 return Mesh::cylinder();
+            if (name == "primitives/lowcylinder") // twelve sides: for props placed by the hundred
+                return Mesh::cylinder(0.5f, 2.0f, 12);
             if (name == "primitives/sphere")
                 return Mesh::sphere();
             if (name == "primitives/plane")
@@ -66,7 +68,7 @@ void registerRenderAssets(AssetRegistry& assets)
                 return Mesh::plane(1.0f, 1, 1.0f);
             if (name.starts_with("primitives/"))
             {
-                error = "mesh '" + name + "': no such primitive (box, cylinder, sphere, plane, blob)";
+                error = "mesh '" + name + "': no such primitive (box, cylinder, lowcylinder, sphere, plane, blob)";
                 return nullptr;
             }
             // "meshes/truck.gltf#cab": the nodes named cab of a glTF file; "meshes/truck.glb": all of it.
