@@ -7,7 +7,6 @@
 #include "platform/reflect/TypeRegistry.h"
 
 #include <filesystem>
-#include <functional>
 #include <utility>
 
 namespace gh
@@ -20,6 +19,25 @@ std::string wavPath(const AssetRegistry& assets, const std::string& name)
     const bool hasExtension = std::filesystem::path(name).has_extension();
     return assets.path(hasExtension ? name : name + ".wav");
 }
+
+using Synthesiser = std::shared_ptr<AudioClip> (*)();
+
+// The synthesiser of the built-in sound `name`, or nullptr.
+Synthesiser builtInSound(const std::string& name)
+{
+    static const std::pair<const char*, Synthesiser> kBuiltIn[] = {
+        {"sounds/engine", SoundSynth::engineHum},
+        {"sounds/skid", SoundSynth::skid},
+        {"sounds/collision", SoundSynth::collisionThump},
+        {"sounds/coin", SoundSynth::coinChime},
+        {"sounds/bell", SoundSynth::pumpBell},
+        {"sounds/music", SoundSynth::musicLoop},
+    };
+    for (const auto& entry : kBuiltIn)
+        if (name == entry.first)
+            return entry.second;
+    return nullptr;
+}
 } // namespace
 
 void registerAudioTypes(TypeRegistry& types)
@@ -29,33 +47,20 @@ void registerAudioTypes(TypeRegistry& types)
 
 void registerAudioAssets(AssetRegistry& assets)
 {
+    // A sound file in the assets wins over the built-in sound of the same name, which is synthesised only
+    // when first asked for: commands and scenes that play nothing pay nothing for it.
     assets.setLoader<AudioClip>(
         [](AssetRegistry& registry, const std::string& name, std::string& error) -> std::shared_ptr<AudioClip>
         {
             const std::string path = wavPath(registry, name);
             std::error_code ec;
-            if (!std::filesystem::exists(path, ec))
-            {
-                error = "sound '" + name + "': no file " + path + " and no built-in sound of that name";
-                return nullptr;
-            }
-            return AudioClip::loadWav(path, error);
+            if (std::filesystem::exists(path, ec))
+                return AudioClip::loadWav(path, error);
+            if (const auto make = builtInSound(name))
+                return make();
+            error = "sound '" + name + "': no file " + path + " and no built-in sound of that name";
+            return nullptr;
         });
-    const std::pair<const char*, std::function<std::shared_ptr<AudioClip>()>> builtIn[] = {
-        {"sounds/engine", SoundSynth::engineHum},
-        {"sounds/skid", SoundSynth::skid},
-        {"sounds/collision", SoundSynth::collisionThump},
-        {"sounds/coin", SoundSynth::coinChime},
-        {"sounds/bell", SoundSynth::pumpBell},
-        {"sounds/music", SoundSynth::musicLoop},
-    };
-    for (const auto& [name, make] : builtIn)
-    {
-        // A sound file of the same name in the assets wins over the built-in one.
-        std::error_code ec;
-        if (!std::filesystem::exists(wavPath(assets, name), ec))
-            assets.put<AudioClip>(name, make());
-    }
 }
 
 } // namespace gh

@@ -227,6 +227,11 @@ TEST_F(SoundAssets, TheBuiltInSoundsAreThereAndBadNamesAreRefused)
         EXPECT_LE(*hi, 1.0f) << name;
     }
     EXPECT_EQ(assets.get<gh::AudioClip>("sounds/coin")->samples().size(), 100u);
+    // Built-in sounds are made when first asked for, so a file that appears before then still wins.
+    gh::AssetRegistry later(dir.string());
+    gh::registerAudioAssets(later);
+    writeWav16(dir / "sounds" / "skid.wav", 44100, 1, silence);
+    EXPECT_EQ(later.get<gh::AudioClip>("sounds/skid")->samples().size(), 100u);
 
     std::string error;
     EXPECT_FALSE(assets.get<gh::AudioClip>("sounds/missing", &error));
