@@ -1,6 +1,7 @@
 // Frame time and draw calls of the menu scene as the player sees it (main screen, garage) at High, drawn
 // at 1280 x 720 into an offscreen GL context (llvmpipe when there is no GPU). GEARHAUL_BENCH_ASSETS may
 // name another asset folder, to compare two versions of the scene.
+#include "BenchGame.h"
 #include "app/GameSetup.h"
 #include "menu/MenuScene.h"
 #include "platform/core/Engine.h"
@@ -8,24 +9,15 @@
 #include "platform/render/Renderer.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <epoxy/gl.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace
 {
 
 void BM_MenuRender(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const auto data = std::filesystem::temp_directory_path() / ("gh_menu_render_" + std::to_string(::getpid()));
-    gh::Options options;
-    options.headless = true;
-    options.screenshot = (data / "unused.png").string(); // asks for a GL context
-    options.dataDir = data.string();
-    const char* assets = std::getenv("GEARHAUL_BENCH_ASSETS");
-    options.assetDir = assets ? assets : GEARHAUL_SOURCE_DIR "/assets";
+    const gh::Options options = benchOptions("menu_render", true);
     {
         gh::GameApp app(options, gameHooks());
         if (!app.start())
@@ -37,10 +29,7 @@ void BM_MenuRender(benchmark::State& state)
         engine.log().setEcho(false);
         engine.scenes().loadSceneNow("Menu");
         engine.runFrame(1.0f / 60.0f);
-        gh::Renderer* renderer = nullptr;
-        for (gh::EngineSystem* system : engine.systems())
-            if (auto* r = dynamic_cast<gh::Renderer*>(system))
-                renderer = r;
+        gh::Renderer* renderer = findRenderer(engine);
         auto* menu = engine.findComponent<MenuScene>();
         if (!renderer || !menu)
         {
@@ -60,7 +49,7 @@ void BM_MenuRender(benchmark::State& state)
         state.counters["draws"] = renderer->lastDrawCount();
         state.counters["triangles"] = static_cast<double>(renderer->lastTriangleCount());
     }
-    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(options.dataDir);
 }
 BENCHMARK(BM_MenuRender)
     ->Arg(0)

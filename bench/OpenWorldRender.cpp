@@ -1,21 +1,18 @@
 // One drawn frame of the open world at quality High and Ultra, with the draw calls and triangles of that
 // frame: as the player first sees it (the truck in the town), and from above the town, the farm, the port
 // and the pass.
-#include "LoadThroughMenu.h"
+#include "BenchGame.h"
 #include "app/GameSetup.h"
 #include "levels/TerrainGenerator.h"
 #include "platform/core/Engine.h"
-#include "platform/core/EngineSystem.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Renderer.h"
 #include "progress/SaveState.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -52,27 +49,12 @@ void lookFrom(gh::Engine& engine, const View& view)
         camera.farClipPlane = game->farClipPlane;
 }
 
-gh::Renderer* findRenderer(gh::Engine& engine)
-{
-    for (gh::EngineSystem* system : engine.systems())
-        if (auto* renderer = dynamic_cast<gh::Renderer*>(system))
-            return renderer;
-    return nullptr;
-}
-
 void BM_OpenWorldRender(benchmark::State& state)
 {
     const View& view = kViews[state.range(0)];
     const int level = static_cast<int>(state.range(1)); // 1 High, 2 Ultra
     state.SetLabel(std::string(view.name) + (level == 1 ? " High" : " Ultra"));
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("gh_bench_world_" + std::to_string(::getpid()));
-    gh::Options options;
-    options.headless = true;
-    options.screenshot = (data / "unused.png").string(); // asks for a GL context
-    options.dataDir = data.string();
-    options.assetDir = GEARHAUL_SOURCE_DIR "/assets";
+    const gh::Options options = benchOptions("world", true);
     SaveState::settingsbutton = level;
     {
         gh::GameApp app(options, gameHooks());
@@ -103,7 +85,7 @@ void BM_OpenWorldRender(benchmark::State& state)
         state.counters["draws"] = renderer->lastDrawCount();
         state.counters["triangles"] = static_cast<double>(renderer->lastTriangleCount());
     }
-    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(options.dataDir);
 }
 BENCHMARK(BM_OpenWorldRender)->ArgsProduct({{0, 1, 2, 3, 4}, {1, 2}})->Unit(benchmark::kMillisecond)->MinTime(0.5);
 

@@ -2,20 +2,13 @@
 // (Low, High, Ultra) at 1280 × 720 on this machine's GL (llvmpipe when there is no GPU), through SDL's
 // offscreen driver, and of every other level at High. The chosen truck drives for a while first, so the
 // view is one a player sees.
-#include "LoadThroughMenu.h"
+#include "BenchGame.h"
 #include "app/GameSetup.h"
-#include "driving/ComputerDriver.h"
-#include "platform/app/GameApp.h"
-#include "platform/core/Scene.h"
-#include "platform/render/Renderer.h"
-#include "platform/ui/FingerActions.h"
 #include "progress/SaveState.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <epoxy/gl.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace
 {
@@ -24,27 +17,12 @@ const char* const kScenes[] = {"Menu",  "OpenWorld", "Race1", "Slalom", "Race2",
                                "Race5", "Race6",     "Race7", "Race8",  "Practice1", "Practice2"};
 const char* const kQualities[] = {"Low", "High", "Ultra"};
 
-gh::Renderer* findRenderer(gh::Engine& engine)
-{
-    for (gh::EngineSystem* system : engine.systems())
-        if (auto* renderer = dynamic_cast<gh::Renderer*>(system))
-            return renderer;
-    return nullptr;
-}
-
 void BM_RenderFrame(benchmark::State& state)
 {
     const std::string scene = kScenes[state.range(0)];
     const int quality = static_cast<int>(state.range(1));
     state.SetLabel(scene + "/" + kQualities[quality]);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("gh_renderbench_" + std::to_string(::getpid()) + "_" + scene);
-    gh::Options options;
-    options.headless = true;
-    options.screenshot = (data / "unused.png").string(); // asks for an offscreen GL context
-    options.dataDir = data.string();
-    options.assetDir = GEARHAUL_SOURCE_DIR "/assets";
+    gh::Options options = benchOptions("render_" + scene, true);
     options.truck = 5;
     SaveState::settingsbutton = quality;
     {
@@ -63,13 +41,7 @@ void BM_RenderFrame(benchmark::State& state)
             return;
         }
         loadThroughMenu(engine, scene);
-        if (gh::SceneObject* truck = engine.findObject("Truck5"))
-        {
-            if (auto* driver = truck->getComponent<ComputerDriver>())
-                driver->setEnabled(true);
-            else if (gh::SceneObject* pedal = engine.findObject("Forward"))
-                (void)gh::press(*pedal);
-        }
+        driveTheTruck(engine, "Truck5");
         for (int i = 0; i < 150; ++i) // past the start lights, under way
             engine.runFrame(gh::Time::kHeadlessFrame);
         glFinish();
@@ -81,7 +53,7 @@ void BM_RenderFrame(benchmark::State& state)
         state.counters["draws"] = renderer->lastDrawCount();
         state.counters["triangles"] = static_cast<double>(renderer->lastTriangleCount());
     }
-    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(options.dataDir);
 }
 
 // Real time: the GL driver's own threads do most of the drawing.
