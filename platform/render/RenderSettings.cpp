@@ -33,6 +33,15 @@ void checkKeys(const Json& j, std::initializer_list<const char*> known, LoadCont
         }
     }
 }
+// A setting written either as its short form (`shorthand`) or as an object: fails unless it is an object.
+void expectObject(const Json& value, const char* field, const char* shorthand, LoadContext& ctx)
+{
+    if (value.is_object())
+        return;
+    ctx.setField(field);
+    ctx.fail(std::string("expected ") + shorthand + " or an object, got " + shortDump(value));
+}
+
 // "clouds": a cover number, or an object with cover, color, scale and speed.
 void readClouds(const Json& clouds, RenderSettings& s, LoadContext& ctx)
 {
@@ -40,11 +49,7 @@ void readClouds(const Json& clouds, RenderSettings& s, LoadContext& ctx)
         readKey(Json{{"cover", clouds}}, "cover", s.cloudCover, ctx, "render.clouds.");
     else
     {
-        if (!clouds.is_object())
-        {
-            ctx.setField("render.clouds");
-            ctx.fail("expected a cover 0 … 1 or an object, got " + shortDump(clouds));
-        }
+        expectObject(clouds, "render.clouds", "a cover 0 … 1", ctx);
         checkKeys(clouds, {"cover", "color", "scale", "speed"}, ctx, "render.clouds.");
         readKey(clouds, "cover", s.cloudCover, ctx, "render.clouds.");
         readKey(clouds, "color", s.cloudColor, ctx, "render.clouds.");
@@ -120,11 +125,7 @@ void RenderSettings::readSection(const Json& section, Scene& scene, LoadContext&
             readKey(section, "sun", s.sunDirection, ctx, "render.");
         else
         {
-            if (!sun.is_object())
-            {
-                ctx.setField("render.sun");
-                ctx.fail("expected a direction [x,y,z] or an object, got " + shortDump(sun));
-            }
+            expectObject(sun, "render.sun", "a direction [x,y,z]", ctx);
             checkKeys(sun, {"direction", "color", "intensity", "disc"}, ctx, "render.sun.");
             readKey(sun, "direction", s.sunDirection, ctx, "render.sun.");
             readKey(sun, "color", s.sunColor, ctx, "render.sun.");
