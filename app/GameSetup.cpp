@@ -14,9 +14,15 @@
 #include "progress/ProgressTypes.h"
 #include "progress/SaveState.h"
 
+const char* gameVersion()
+{
+    return GEARHAUL_VERSION;
+}
+
 gh::GameHooks gameHooks()
 {
     gh::GameHooks hooks;
+    hooks.version = gameVersion();
     hooks.registerTypes = [](gh::TypeRegistry& types)
     {
         registerProgressTypes(types);

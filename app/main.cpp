@@ -9,11 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-constexpr const char* kVersion = "0.1.0";
-}
-
 int main(int argc, char** argv)
 {
     const gh::ParsedCommandLine parsed = gh::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -30,7 +25,7 @@ int main(int argc, char** argv)
     }
     if (options.version)
     {
-        std::cout << "gearhaul " << kVersion << "\n";
+        std::cout << "gearhaul " << gameVersion() << "\n";
         return 0;
     }
     gh::GameApp app(options, gameHooks());

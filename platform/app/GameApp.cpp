@@ -18,6 +18,7 @@
 #include "platform/reflect/SceneFileReader.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/FingerActions.h"
@@ -90,8 +91,6 @@ bool GameApp::setUp(bool withDataDir)
                       << "\n";
             return false;
         }
-        if (!m_engine.log().openFile(m_options.dataDir + "/gearhaul.log"))
-            m_engine.log().warning("cannot write the log file in " + m_options.dataDir);
     }
 
     m_types = std::make_shared<TypeRegistry>();
@@ -208,6 +207,19 @@ void GameApp::startSystems()
     }
 }
 
+// Opened once the renderer and the sound device are known, so that the run's first line names them; the
+// lines written before are copied in.
+void GameApp::openLogFile()
+{
+    const GlRenderer* gl = m_renderer ? m_renderer->gl() : nullptr;
+    const char* audio = m_audio && m_audio->hasDevice() ? SDL_GetCurrentAudioDriver() : nullptr;
+    const std::string header = "Gearhaul " + (m_hooks.version.empty() ? std::string("(no version)") : m_hooks.version) +
+                               " · renderer: " + (gl ? gl->deviceName() : std::string("none (headless)")) +
+                               " · audio: " + (audio ? audio : "none");
+    if (!m_engine.log().openFile(m_options.dataDir + "/gearhaul.log", header))
+        m_engine.log().warning("cannot write the log file in " + m_options.dataDir);
+}
+
 std::string GameApp::nextSceneAfterBoot() const
 {
     if (!m_options.scene.empty())
@@ -289,6 +301,7 @@ bool GameApp::start()
     }
     openWindow();
     startSystems();
+    openLogFile();
     try
     {
         m_engine.scenes().loadSceneNow(m_reader->sceneAt(0));

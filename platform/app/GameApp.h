@@ -28,6 +28,8 @@ class Window;
 /// headers).
 struct GameHooks
 {
+    /// The game's version, written at the head of each run in the log file.
+    std::string version;
     /// Registers the game's component classes and their statics.
     std::function<void(TypeRegistry&)> registerTypes;
     /// Adds the game's checks of the build list to `gearhaul validate`.
@@ -61,6 +63,7 @@ private:
     /// Opens the window (or, headless with a screenshot asked for, an offscreen GL context).
     void openWindow();
     void startSystems();
+    void openLogFile();
     [[nodiscard]] std::string nextSceneAfterBoot() const;
     [[nodiscard]] SceneObject* pickSceneObject(glm::vec2 screenPixel);
     [[nodiscard]] bool takeScreenshot(const std::string& path, std::string& error);

@@ -145,7 +145,10 @@ bool GlRenderer::initialize(std::string& error)
     describeStream<OverlayVertex>(m_overlayVao, m_overlayVbo, 2);
     glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
     if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+    {
+        m_deviceName = name;
         m_software = isSoftwareRenderer(name);
+    }
     m_mesh.use();
     glUniform1i(m_mesh.uniform("uMainTex"), 0);
     glUniform1i(m_mesh.uniform("uShadowMap"), 1);

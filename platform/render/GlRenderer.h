@@ -45,6 +45,8 @@ public:
     /// hold as they are.
     [[nodiscard]] static bool isSoftwareRenderer(std::string_view glRenderer);
     [[nodiscard]] bool softwareRendering() const { return m_software; }
+    /// The driver's name for the device that draws (GL_RENDERER), for the log.
+    [[nodiscard]] const std::string& deviceName() const { return m_deviceName; }
     /// Multisamples of the offscreen picture the last frame was drawn into (0: none).
     [[nodiscard]] int pictureSamples() const { return m_scene.samples; }
 
@@ -89,6 +91,7 @@ private:
     unsigned m_overlayVbo = 0;
     int m_maxSamples = 0;
     bool m_software = false;
+    std::string m_deviceName;
     int m_drawCount = 0;
     long m_triangleCount = 0;
     long m_frames = 0;
