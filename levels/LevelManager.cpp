@@ -82,6 +82,12 @@ void LevelManager::openStorePage()
         links->openNamed("store");
 }
 
+void LevelManager::onApplicationPause(bool paused)
+{
+    if (paused && engine().time().timeScale() > 0.0f)
+        showPause(pausePanelObject(), true);
+}
+
 void LevelManager::togglePause(const gh::Handle<gh::SceneObject>& panel)
 {
     if (gh::SceneObject* p = panel.get())

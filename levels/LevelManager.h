@@ -21,7 +21,14 @@ public:
     /// The truck objects in roster order.
     [[nodiscard]] std::array<gh::Handle<gh::SceneObject>*, kTrucks> trucks();
 
+    /// A level left running when the player turns away (focus lost, the app sent to the background)
+    /// shows its pause panel; one whose time stands already (paused, finished) stays as it is.
+    void onApplicationPause(bool paused) override;
+
 protected:
+    /// The manager's pause panel.
+    [[nodiscard]] virtual const gh::Handle<gh::SceneObject>& pausePanelObject() const = 0;
+
     /// Adds the seventeen truck fields to a manager's table.
     template <typename Manager> static void describeTrucks(gh::TypeBuilder<Manager>& t)
     {

@@ -20,4 +20,7 @@ public:
     gh::Handle<gh::SceneObject> ultraSettingsObjects;
     gh::Handle<gh::SceneObject> pauseMenu;
     gh::Handle<gh::SceneObject> totalScoreText;
+
+private:
+    [[nodiscard]] const gh::Handle<gh::SceneObject>& pausePanelObject() const override { return pauseMenu; }
 };

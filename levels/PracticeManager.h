@@ -19,4 +19,7 @@ public:
     gh::Handle<gh::SceneObject> volan;
     gh::Handle<gh::SceneObject> highSettingsObjects;
     gh::Handle<gh::SceneObject> pausePanel;
+
+private:
+    [[nodiscard]] const gh::Handle<gh::SceneObject>& pausePanelObject() const override { return pausePanel; }
 };

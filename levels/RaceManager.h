@@ -64,4 +64,6 @@ private:
 
     float timeLeft = 4.0f; ///< seconds until the green light
     bool timerstop = false;
+
+    [[nodiscard]] const gh::Handle<gh::SceneObject>& pausePanelObject() const override { return pausePanel; }
 };

@@ -20,4 +20,7 @@ public:
     gh::Handle<gh::SceneObject> pauseMenu;
     gh::Handle<gh::SceneObject> totalScoreText;
     gh::Handle<gh::SceneObject> levelScoreText;
+
+private:
+    [[nodiscard]] const gh::Handle<gh::SceneObject>& pausePanelObject() const override { return pauseMenu; }
 };

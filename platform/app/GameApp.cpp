@@ -185,6 +185,7 @@ void GameApp::startSystems()
     }
     m_engine.setService(m_audio);
     m_engine.addSystem(*m_audio);
+    m_lifecycle = std::make_unique<AppLifecycle>(m_engine, m_options.headless ? nullptr : m_audio.get());
 
     auto links = std::make_shared<LinkOpener>(m_engine.log(), !m_options.headless);
     if (std::string why; !links->loadSettings(m_assets->path(kLinkSettings), why))
@@ -389,12 +390,17 @@ void GameApp::runFrames()
             m_engine.scenes().loadScene(next);
         if (m_window)
         {
-            if (!m_window->pollEvents([this](const SDL_Event& e) { m_input->handleEvent(e); }))
+            const auto onEvent = [this](const SDL_Event& e)
+            {
+                m_input->handleEvent(e);
+                m_lifecycle->handleEvent(e);
+            };
+            if (!m_window->pollEvents(onEvent))
                 m_engine.quit(0);
             const glm::ivec2 size = m_window->drawableSize();
             m_renderer->setOutputSize(size);
             m_ui->setScreenSize(glm::vec2(size));
-            m_input->setWindowSize(glm::vec2(size));
+            m_input->setWindowSize(glm::vec2(m_window->pointSize()));
         }
         if (m_script)
             m_script->beforeFrame();

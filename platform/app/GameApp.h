@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/app/AppLifecycle.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/ScriptRunner.h"
 #include "platform/core/Engine.h"
@@ -83,6 +84,7 @@ private:
     std::shared_ptr<UiSystem> m_ui;
     std::shared_ptr<AudioMixer> m_audio;
     std::shared_ptr<LocalAdNetwork> m_ads;
+    std::unique_ptr<AppLifecycle> m_lifecycle;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<ScriptRunner> m_script;
     std::string m_pendingScreenshot;

@@ -14,6 +14,16 @@ std::string sdlError(const char* what)
 {
     return std::string(what) + ": " + SDL_GetError();
 }
+
+// Set before video starts, as SDL reads them then. On a phone the back button comes to the game as a key
+// (it acts as Escape) instead of leaving the app, and neither pointer kind is copied into the other: the
+// input takes mouse and touch each as itself.
+void setPhoneHints()
+{
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+}
 } // namespace
 
 Window::~Window()
@@ -43,6 +53,7 @@ bool Window::open(const WindowOptions& options, std::string& error)
     m_options = options;
     if (options.offscreen)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    setPhoneHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         error = sdlError("cannot start video");
@@ -57,7 +68,7 @@ bool Window::open(const WindowOptions& options, std::string& error)
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen)
@@ -114,6 +125,14 @@ bool Window::pollEvents(const std::function<void(const SDL_Event&)>& onEvent)
             onEvent(event);
     }
     return !m_quit;
+}
+
+glm::ivec2 Window::pointSize() const
+{
+    glm::ivec2 size{0};
+    if (m_window)
+        SDL_GetWindowSize(m_window, &size.x, &size.y);
+    return size;
 }
 
 glm::ivec2 Window::drawableSize() const

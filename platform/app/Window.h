@@ -52,6 +52,8 @@ public:
 
     /// Size of the GL drawable in pixels (may differ from window size on high-DPI screens).
     [[nodiscard]] glm::ivec2 drawableSize() const;
+    /// The window's size in SDL's mouse coordinates (smaller than the drawable size on a high-DPI screen).
+    [[nodiscard]] glm::ivec2 pointSize() const;
     void setFullscreen(bool fullscreen);
     [[nodiscard]] bool fullscreen() const { return m_fullscreen; }
     /// Shows the frame drawn into the back buffer.

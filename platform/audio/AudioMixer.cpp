@@ -39,7 +39,7 @@ bool AudioMixer::openDevice(std::string& error)
         return false;
     }
     m_device = device;
-    SDL_PauseAudioDevice(device, 0);
+    SDL_PauseAudioDevice(device, m_muted ? 1 : 0);
     return true;
 }
 
@@ -50,6 +50,17 @@ void AudioMixer::closeDevice()
     SDL_CloseAudioDevice(m_device);
     m_device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioMixer::setMuted(bool muted)
+{
+    m_muted = muted;
+    if (!m_device)
+        return;
+    SDL_PauseAudioDevice(m_device, muted ? 1 : 0);
+    // What was queued before would play stale when the game comes back.
+    if (muted)
+        SDL_ClearQueuedAudio(m_device);
 }
 
 void AudioMixer::setMasterVolume(float volume)
@@ -160,6 +171,8 @@ void AudioMixer::mix(int frames)
 
 void AudioMixer::endFrame(Engine& engine)
 {
+    if (m_muted)
+        return;
     if (m_device)
     {
         const auto queued = static_cast<int>(SDL_GetQueuedAudioSize(m_device) / (2 * sizeof(float)));

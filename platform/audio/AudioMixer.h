@@ -44,6 +44,12 @@ public:
     [[nodiscard]] bool openDevice(std::string& error);
     void closeDevice();
     [[nodiscard]] bool hasDevice() const { return m_device != 0; }
+    /// SDL's id of the open output (0 on the silent device), to recognise its removal.
+    [[nodiscard]] std::uint32_t deviceId() const { return m_device; }
+
+    /// Holds every sound where it is, silent, while the game is in the background; false lets them go on.
+    void setMuted(bool muted);
+    [[nodiscard]] bool muted() const { return m_muted; }
 
     /// Scales everything that plays, 0 … 1.
     void setMasterVolume(float volume);
@@ -96,6 +102,7 @@ private:
     std::vector<float> m_stereo;
     std::vector<PlayRecord> m_played;
     float m_masterVolume = 1.0f;
+    bool m_muted = false;
     double m_owedFrames = 0.0;
     std::int64_t m_framesMixed = 0;
     std::uint32_t m_device = 0;

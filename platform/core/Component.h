@@ -78,6 +78,9 @@ public:
     virtual void onPointerDown(const PointerEvent& /*event*/) {}
     virtual void onPointerUp(const PointerEvent& /*event*/) {}
     virtual void onDrag(const PointerEvent& /*event*/) {}
+    /// The game lost the player's attention (focus lost, minimised, sent to the background): true; it is
+    /// back: false. Levels pause themselves here.
+    virtual void onApplicationPause(bool /*paused*/) {}
 
     /// The class name as registered for scene files (set by the type registry when it creates one).
     [[nodiscard]] const std::string& typeName() const { return m_typeName; }

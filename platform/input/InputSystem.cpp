@@ -15,8 +15,6 @@ namespace gh
 
 namespace
 {
-constexpr std::int64_t kMouseDevice = -1;
-
 float stickValue(Sint16 raw, float deadZone)
 {
     const float v = std::clamp(raw / 32767.0f, -1.0f, 1.0f);
@@ -69,9 +67,9 @@ glm::vec2 InputSystem::mousePixel(int x, int y) const
     return {static_cast<float>(x) * ratio.x, screen().y - static_cast<float>(y) * ratio.y};
 }
 
-int InputSystem::pointerSlot(std::int64_t device, bool create)
+int InputSystem::pointerSlot(Contact contact, bool create)
 {
-    if (auto it = m_slots.find(device); it != m_slots.end())
+    if (auto it = m_slots.find(contact); it != m_slots.end())
         return it->second;
     if (!create)
         return -1;
@@ -85,13 +83,53 @@ int InputSystem::pointerSlot(std::int64_t device, bool create)
         if (!taken)
             break;
     }
-    m_slots[device] = slot;
+    m_slots[contact] = slot;
     return slot;
 }
 
-void InputSystem::freeSlot(std::int64_t device)
+void InputSystem::freeSlot(Contact contact)
 {
-    m_slots.erase(device);
+    m_slots.erase(contact);
+}
+
+void InputSystem::finger(const SDL_TouchFingerEvent& event, UiSystem* ui)
+{
+    // Touches SDL makes up from the mouse (its mouse-to-touch hint, on by default on phones) would press
+    // everything a second time: the mouse itself is a pointer already.
+    if (event.touchId == SDL_MOUSE_TOUCHID)
+        return;
+    const glm::vec2 s = screen();
+    const glm::vec2 pixel{event.x * s.x, (1.0f - event.y) * s.y};
+    const Contact contact{event.touchId, event.fingerId};
+    if (event.type == SDL_FINGERDOWN)
+    {
+        if (!m_hasFirstFinger)
+        {
+            m_firstFinger = contact;
+            m_hasFirstFinger = true;
+        }
+        const int slot = pointerSlot(contact, true);
+        if (ui)
+            ui->pointerDown(slot, pixel);
+        return;
+    }
+    const bool first = m_hasFirstFinger && contact == m_firstFinger;
+    if (event.type == SDL_FINGERMOTION)
+    {
+        if (first)
+            m_mouseDelta += event.dx * s.x;
+        if (int slot = pointerSlot(contact, false); slot >= 0 && ui)
+            ui->pointerMove(slot, pixel);
+        return;
+    }
+    if (first)
+        m_hasFirstFinger = false;
+    if (int slot = pointerSlot(contact, false); slot >= 0)
+    {
+        freeSlot(contact);
+        if (ui)
+            ui->pointerUp(slot, pixel);
+    }
 }
 
 void InputSystem::handleEvent(const SDL_Event& event)
@@ -107,20 +145,20 @@ void InputSystem::handleEvent(const SDL_Event& event)
             if (event.motion.which == SDL_TOUCH_MOUSEID)
                 break;
             m_mouseDelta += static_cast<float>(event.motion.xrel) * pixelsPerPoint().x;
-            if (int slot = pointerSlot(kMouseDevice, false); slot >= 0 && ui)
+            if (int slot = pointerSlot(kMouse, false); slot >= 0 && ui)
                 ui->pointerMove(slot, mousePixel(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !ui)
                 break;
-            ui->pointerDown(pointerSlot(kMouseDevice, true), mousePixel(event.button.x, event.button.y));
+            ui->pointerDown(pointerSlot(kMouse, true), mousePixel(event.button.x, event.button.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
                 break;
-            if (int slot = pointerSlot(kMouseDevice, false); slot >= 0)
+            if (int slot = pointerSlot(kMouse, false); slot >= 0)
             {
-                freeSlot(kMouseDevice);
+                freeSlot(kMouse);
                 if (ui)
                     ui->pointerUp(slot, mousePixel(event.button.x, event.button.y));
             }
@@ -128,41 +166,8 @@ void InputSystem::handleEvent(const SDL_Event& event)
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-        {
-            const glm::vec2 s = screen();
-            const glm::vec2 pixel{event.tfinger.x * s.x, (1.0f - event.tfinger.y) * s.y};
-            const std::int64_t finger = event.tfinger.fingerId;
-            if (event.type == SDL_FINGERDOWN)
-            {
-                if (!m_hasFirstFinger)
-                {
-                    m_firstFinger = finger;
-                    m_hasFirstFinger = true;
-                }
-                const int slot = pointerSlot(finger, true);
-                if (ui)
-                    ui->pointerDown(slot, pixel);
-            }
-            else if (event.type == SDL_FINGERMOTION)
-            {
-                if (m_hasFirstFinger && finger == m_firstFinger)
-                    m_mouseDelta += event.tfinger.dx * s.x;
-                if (int slot = pointerSlot(finger, false); slot >= 0 && ui)
-                    ui->pointerMove(slot, pixel);
-            }
-            else
-            {
-                if (m_hasFirstFinger && finger == m_firstFinger)
-                    m_hasFirstFinger = false;
-                if (int slot = pointerSlot(finger, false); slot >= 0)
-                {
-                    freeSlot(finger);
-                    if (ui)
-                        ui->pointerUp(slot, pixel);
-                }
-            }
+            finger(event.tfinger, ui);
             break;
-        }
         case SDL_CONTROLLERAXISMOTION:
         {
             const float v = stickValue(event.caxis.value, stickDeadZone);

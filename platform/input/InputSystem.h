@@ -9,8 +9,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 union SDL_Event;
+struct SDL_TouchFingerEvent;
 struct _SDL_GameController;
 
 namespace gh
@@ -18,6 +20,7 @@ namespace gh
 
 class Engine;
 class SceneObject;
+class UiSystem;
 
 /// Turns the devices into the named axes and pointer events. The app hands it every SDL event before
 /// the frame runs (handleEvent); at the start of each frame it writes into the Axes service:
@@ -78,8 +81,13 @@ private:
 
     void key(int keycode, bool down, bool repeat);
     void pedal(Pedal& pedal, const std::string& name, std::uint8_t source, bool down);
-    int pointerSlot(std::int64_t device, bool create);
-    void freeSlot(std::int64_t device);
+    /// A pointing device: the mouse, or one finger of one touch device (finger ids repeat across devices).
+    using Contact = std::pair<std::int64_t, std::int64_t>;
+    static constexpr Contact kMouse{-1, 0};
+
+    int pointerSlot(Contact contact, bool create);
+    void freeSlot(Contact contact);
+    void finger(const SDL_TouchFingerEvent& event, UiSystem* ui);
     [[nodiscard]] glm::vec2 mousePixel(int x, int y) const;
     [[nodiscard]] glm::vec2 screen() const;
     [[nodiscard]] glm::vec2 pixelsPerPoint() const;
@@ -89,8 +97,8 @@ private:
     std::set<int> m_keys;
     std::map<const void*, float> m_buttonSteer;
     std::map<const void*, float> m_wheelSteer;
-    std::map<std::int64_t, int> m_slots; // device pointer (mouse -1, fingers by id) → pointer id
-    std::int64_t m_firstFinger = 0;
+    std::map<Contact, int> m_slots; // mouse or finger → pointer id
+    Contact m_firstFinger{};
     bool m_hasFirstFinger = false;
     glm::vec2 m_stick{0.0f};
     glm::ivec2 m_padDirection{0};

@@ -5,9 +5,12 @@
 #include "levels/PracticeManager.h"
 #include "levels/RaceManager.h"
 #include "levels/SlalomManager.h"
+#include "platform/app/AppLifecycle.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/CanvasGroup.h"
 #include "tests/support/GameFixture.h"
+
+#include <SDL2/SDL.h>
 
 namespace
 {
@@ -301,6 +304,60 @@ TEST_F(LevelTest, MusicButtonsSwapAndTheFadeRunsForTwoSeconds)
     EXPECT_NEAR(fade.alpha, 0.5f, 1e-3f);
     frames(61);
     EXPECT_FLOAT_EQ(fade.alpha, 0.0f);
+}
+
+// Turning away from a level in play (focus lost, minimised, the app sent to the background) shows its pause
+// panel and stops time; coming back leaves it paused for the player to resume; a level whose time already
+// stands (paused, or ended) is left as it is.
+TEST_F(LevelTest, EveryLevelPausesWhenThePlayerTurnsAway)
+{
+    const auto windowEvent = [](SDL_WindowEventID id)
+    {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(id);
+        return e;
+    };
+    SDL_Event background{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    const SDL_Event awayEvents[] = {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+                                    background};
+    for (const char* kind : {"open", "practice", "race", "slalom"})
+        for (const SDL_Event& away : awayEvents)
+            for (const bool stoodStill : {false, true})
+            {
+                SCOPED_TRACE(std::string(kind) + " event " + std::to_string(away.type) +
+                             (stoodStill ? ", time already stopped" : ""));
+                auto panel = make("pause", false);
+                auto& o = engine.activeScene().createObject("manager");
+                const std::string k = kind;
+                if (k == "open")
+                    o.addComponent<OpenWorldManager>().pauseMenu = panel;
+                else if (k == "practice")
+                    o.addComponent<PracticeManager>().pausePanel = panel;
+                else if (k == "race")
+                    o.addComponent<RaceManager>().pausePanel = panel;
+                else
+                    o.addComponent<SlalomManager>().pauseMenu = panel;
+                frames(1);
+                engine.time().setTimeScale(stoodStill ? 0.0f : 1.0f);
+
+                gh::AppLifecycle lifecycle(engine, nullptr);
+                lifecycle.handleEvent(away);
+                EXPECT_EQ(panel->activeSelf(), !stoodStill);
+                EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.0f);
+                SDL_Event back{};
+                back.type = SDL_APP_DIDENTERFOREGROUND;
+                lifecycle.handleEvent(back);
+                lifecycle.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+                EXPECT_EQ(panel->activeSelf(), !stoodStill) << "the level waits for the player";
+                EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.0f);
+
+                o.destroy();
+                panel->destroy();
+                engine.time().setTimeScale(1.0f);
+                frames(1);
+            }
 }
 
 } // namespace

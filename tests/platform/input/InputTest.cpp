@@ -379,6 +379,73 @@ TEST_F(InputFixture, MouseButtonsAndFingersArePointers)
     EXPECT_EQ(pedal.ups, 2);
 }
 
+SDL_Event fingerEvent(Uint32 type, SDL_TouchID device, SDL_FingerID finger, glm::vec2 pixel)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = device;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = pixel.x / 1280.0f;
+    e.tfinger.y = 1.0f - pixel.y / 720.0f;
+    return e;
+}
+
+SDL_Event clickEvent(Uint32 type, Uint32 which, int x, int y)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+// Finger ids count from 0 on every touch device: the same id on two devices is two fingers.
+TEST_F(InputFixture, FingersOfTwoTouchDevicesAreSeparatePointers)
+{
+    auto& gas = widget("Forward", {100, 100}, {100, 100}).addComponent<PedalLog>();
+    auto& brake = widget("Backward", {400, 100}, {100, 100}).addComponent<PedalLog>();
+    send(fingerEvent(SDL_FINGERDOWN, 1, 0, {100, 100}));
+    send(fingerEvent(SDL_FINGERDOWN, 2, 0, {400, 100}));
+    EXPECT_TRUE(ui->pointerHeld(0));
+    EXPECT_TRUE(ui->pointerHeld(1));
+    send(fingerEvent(SDL_FINGERUP, 2, 0, {400, 100}));
+    EXPECT_TRUE(ui->pointerHeld(0)) << "lifting the other device's finger 0 leaves the gas held";
+    EXPECT_FALSE(ui->pointerHeld(1));
+    EXPECT_EQ(gas.ups, 0);
+    EXPECT_EQ(brake.downs, 1);
+    EXPECT_EQ(brake.ups, 1);
+}
+
+// SDL copies each pointer kind into the other (touches from the mouse on phones by default, mouse events
+// from touches): one press must press once, whichever copies arrive.
+TEST_F(InputFixture, PointerEventsSdlMadeUpFromTheOtherKindAreIgnored)
+{
+    auto& pedal = widget("Forward", {100, 620}, {100, 100}).addComponent<PedalLog>();
+    const glm::vec2 at{100, 620};
+    send(clickEvent(SDL_MOUSEBUTTONDOWN, 0, 100, 100));
+    send(fingerEvent(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, at));
+    send(fingerEvent(SDL_FINGERUP, SDL_MOUSE_TOUCHID, 0, at));
+    send(clickEvent(SDL_MOUSEBUTTONUP, 0, 100, 100));
+    EXPECT_EQ(pedal.downs, 1);
+    send(fingerEvent(SDL_FINGERDOWN, 3, 0, at));
+    send(clickEvent(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 100, 100));
+    send(clickEvent(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID, 100, 100));
+    send(fingerEvent(SDL_FINGERUP, 3, 0, at));
+    EXPECT_EQ(pedal.downs, 2);
+    EXPECT_EQ(pedal.ups, 2);
+}
+
+// On a high-DPI screen SDL reports the mouse in window points, half the drawable's pixels here.
+TEST_F(InputFixture, MousePointsBecomePixelsOnAHighDpiScreen)
+{
+    auto& pedal = widget("Forward", {1000, 500}, {40, 40}).addComponent<PedalLog>();
+    input->setWindowSize({640, 360});
+    send(clickEvent(SDL_MOUSEBUTTONDOWN, 0, 500, 110)); // pixel (1000, 720 - 220)
+    EXPECT_EQ(pedal.downs, 1);
+}
+
 // The panel's own action answers while the panel is shown and the scene's general one otherwise, so Esc,
 // Start and Back open the pause panel and close it again.
 TEST_F(InputFixture, EscapeTogglesThePausePanel)
