@@ -17,7 +17,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# The game alone: tests and benchmarks are built by `make test` and `make bench`.
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target gearhaul
 	$(BUILD)/app/gearhaul $(ARGS)
 
 # In CI the tests run a second time under the sanitizers, and each fuzz target runs for 30 seconds.

@@ -26,6 +26,8 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -45,6 +47,15 @@ constexpr long kHeadlessTourFrames = 60 * 60;
 constexpr const char* kLinkSettings = "settings/links.json";
 constexpr const char* kAdSettings = "settings/ads.json";
 constexpr const char* kDemoScript = "scripts/demo.script";
+
+// "1:05" for 65 seconds.
+std::string clockText(double seconds)
+{
+    const long whole = std::lround(std::max(0.0, seconds));
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+    return text;
+}
 
 double clockSeconds()
 {
@@ -282,12 +293,15 @@ bool GameApp::start()
 {
     if (!setUp(true) || !openStore())
         return false;
-    // Without a display the game says so and plays its demo headless.
+    // Without a display the game plays headless: what was asked for (a script, a number of frames, a
+    // screenshot) as asked, else the demo.
     if (!m_options.headless && !Window::displayAvailable())
     {
-        std::cerr << "gearhaul: no display found; running the demo headless\n";
+        const bool askedForARun = !m_options.script.empty() || m_options.frames >= 0 || !m_options.screenshot.empty();
+        std::cerr << (askedForARun ? "gearhaul: no display found; running headless\n"
+                                   : "gearhaul: no display found; running the demo headless\n");
         m_options.headless = true;
-        m_options.demo = m_options.script.empty();
+        m_options.demo = m_options.demo || !askedForARun;
     }
     if (m_options.demo && m_options.script.empty())
         m_options.script = m_assets->path(kDemoScript);
@@ -323,6 +337,11 @@ int GameApp::run()
     if (!start())
         return 2;
     runFrames();
+    if (m_options.demo && m_script)
+        std::cout << "demo: " << m_script->linesSaid() << " stages in " << clockText(m_engine.time().time())
+                  << " of game time, " << m_engine.time().frameCount() << " frames"
+                  << (m_script->finished() && m_script->failure().empty() ? "" : "; it stopped before the end")
+                  << std::endl;
     if (!m_options.screenshot.empty())
     {
         std::string error;
@@ -342,6 +361,8 @@ ScriptRunner::Hooks GameApp::scriptHooks()
     hooks.press = [](SceneObject& o) { (void)gh::press(o); };
     hooks.release = [](SceneObject& o) { (void)gh::release(o); };
     hooks.escape = [this] { m_input->escape(); };
+    hooks.say = [this](const std::string& line)
+    { std::cout << "demo " << clockText(m_engine.time().time()) << "  " << line << std::endl; };
     hooks.readPref = [this](const std::string& key) { return m_engine.service<PreferenceStore>()->rawValue(key); };
     hooks.screenshot = [this](const std::string& file, std::string& error)
     {

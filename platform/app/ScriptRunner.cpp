@@ -440,6 +440,18 @@ ScriptRunner::Outcome ScriptRunner::run(const Command& c)
         }
         return Outcome::Done;
     }
+    if (verb == "say" && n >= 2)
+    {
+        std::string line = c.words[1];
+        for (size_t i = 2; i < n; ++i)
+            line += " " + c.words[i];
+        ++m_linesSaid;
+        if (m_hooks.say)
+            m_hooks.say(line);
+        else
+            std::cout << line << std::endl;
+        return Outcome::Done;
+    }
     if (verb == "screenshot" && n == 2)
     {
         // The picture is taken once the next frame is drawn; the script goes on after it, so that a

@@ -32,7 +32,8 @@ public:
         std::function<std::optional<std::string>(const std::string&)> readPref; ///< the stored text of a key
         std::function<bool(const std::string& file, std::string& error)> screenshot;
         std::function<void(SceneObject&, const SceneObject&)> moveOnto; ///< place and teleport bodies
-        std::function<void()> escape; ///< the Escape key, as the input system answers it
+        std::function<void()> escape;                ///< the Escape key, as the input system answers it
+        std::function<void(const std::string&)> say; ///< a line for the person watching (stdout when unset)
     };
 
     ScriptRunner(Engine& engine, const TypeRegistry& types, Hooks hooks);
@@ -47,6 +48,8 @@ public:
     /// Runs the commands due before the next frame. Quits the engine when the script ends or fails.
     void beforeFrame();
     [[nodiscard]] bool finished() const { return m_finished; }
+    /// How many `say` lines the script has said so far (the stages of a tour).
+    [[nodiscard]] int linesSaid() const { return m_linesSaid; }
     /// The message of the failure that ended the script ("" when it passed).
     [[nodiscard]] const std::string& failure() const { return m_failure; }
 
@@ -99,6 +102,7 @@ private:
     std::vector<Command> m_commands;
     size_t m_next = 0;
     bool m_finished = false;
+    int m_linesSaid = 0;
     std::string m_failure;
     // The wait or "within" in progress: when it began and how long it may take.
     bool m_waiting = false;

@@ -38,6 +38,17 @@ bool Window::displayAvailable()
         return true;
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         return true;
+#ifdef __linux__
+    // Without a display server named in the environment there is nothing to probe: SDL would try each of
+    // its drivers in turn and print their complaints (XDG_RUNTIME_DIR and the like) before giving up.
+    const auto named = [](const char* variable)
+    {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
+    if (!requested && !named("DISPLAY") && !named("WAYLAND_DISPLAY"))
+        return false;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     // With no display SDL falls back to its offscreen or dummy driver, which shows nothing.
@@ -51,8 +62,9 @@ bool Window::open(const WindowOptions& options, std::string& error)
 {
     close();
     m_options = options;
+    // Offscreen is the caller's choice (headless pictures): it stands over a driver named in the environment.
     if (options.offscreen)
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     setPhoneHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {

@@ -65,6 +65,8 @@ TEST_P(TruckRoster, StopsFromTopSpeed)
     EXPECT_GT(truck().transform().up().y, 0.9f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Trucks, TruckRoster, ::testing::Range(1, 18));
+INSTANTIATE_TEST_SUITE_P(Trucks, TruckRoster, ::testing::Range(1, 18),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return "Truck" + std::to_string(info.param); });
 
 } // namespace

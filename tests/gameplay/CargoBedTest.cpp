@@ -87,7 +87,9 @@ TEST_P(CargoOnEveryTruck, PackagesLieOnTheBedFloorApartFromTheTruck)
     EXPECT_EQ(ScoringSystem::levelScore, kCargoValue);
 }
 
-INSTANTIATE_TEST_SUITE_P(Trucks, CargoOnEveryTruck, ::testing::Range(1, 18));
+INSTANTIATE_TEST_SUITE_P(Trucks, CargoOnEveryTruck, ::testing::Range(1, 18),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return "Truck" + std::to_string(info.param); });
 
 TEST_F(CargoBed, PackagesWaitWhereTheyStandUntilThePlayersTruckIsActive)
 {
@@ -174,7 +176,9 @@ TEST_P(CargoDrive, PackagesStayOnTheBedThroughANormalDrive)
 
 // Truck 1 drives all four wheels; truck 5 only the front pair, with the lowest bed walls; truck 17 has truck
 // 1's size with more torque and a higher top speed.
-INSTANTIATE_TEST_SUITE_P(Trucks, CargoDrive, ::testing::Values(1, 5, 17));
+INSTANTIATE_TEST_SUITE_P(Trucks, CargoDrive, ::testing::Values(1, 5, 17),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return "Truck" + std::to_string(info.param); });
 
 /// The truck thrown over: a spin about one of its own axes (rad/s) and a lift (m/s), as in a roll or a crash.
 struct Upset

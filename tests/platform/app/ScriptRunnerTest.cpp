@@ -89,6 +89,24 @@ wait 0.1
     EXPECT_FLOAT_EQ(engine.service<gh::Axes>()->get("Horizontal"), -0.5f);
 }
 
+// `say` hands its words, joined, to whoever watches, in the order and at the time the script reaches them.
+TEST_F(ScriptFixture, SayTellsTheWatcherEachStageWhenItIsReached)
+{
+    std::vector<std::string> said;
+    gh::ScriptRunner::Hooks hooks;
+    hooks.say = [&](const std::string& line) { said.push_back(line + " @" + std::to_string(gauge->level)); };
+    gh::ScriptRunner runner(engine, types, hooks);
+    ASSERT_EQ(runner.loadText("say \"The fuel gauge\" fills\ncall Gauge.Fill\nsay full\n", "t.script"), "");
+    for (int frame = 0; frame < 10 && !engine.quitRequested(); ++frame)
+    {
+        runner.beforeFrame();
+        engine.runFrame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{"The fuel gauge fills @0.000000", "full @1.000000"}));
+    EXPECT_EQ(runner.linesSaid(), 2);
+    EXPECT_EQ(runner.failure(), "");
+}
+
 TEST_F(ScriptFixture, WithinRetriesEachFrameUntilItHoldsOrTimeRunsOut)
 {
     gauge->rising = true;

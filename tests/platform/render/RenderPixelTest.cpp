@@ -42,7 +42,10 @@ TEST_P(QualityLevelTest, DrawsABoxWhereTheCameraLooksAndSkyAround)
     EXPECT_FALSE(isRed(at(size.x - 5, size.y - 5)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, QualityLevelTest, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Presets, QualityLevelTest, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 0 ? "Low" : info.param == 1 ? "High" : "Ultra");
+                         });
 
 TEST(SoftwareRendererTest, RenderersThatDrawOnTheCpuAreToldByName)
 {
