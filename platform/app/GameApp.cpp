@@ -20,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/FingerActions.h"
 #include "platform/ui/UiSystem.h"
@@ -47,6 +48,7 @@ constexpr long kHeadlessTourFrames = 60 * 60;
 constexpr const char* kLinkSettings = "settings/links.json";
 constexpr const char* kAdSettings = "settings/ads.json";
 constexpr const char* kDemoScript = "scripts/demo.script";
+constexpr const char* kWindowIcon = "icons/gearhaul-64.png";
 
 // "1:05" for 65 seconds.
 std::string clockText(double seconds)
@@ -70,6 +72,16 @@ std::string assetDirectory(const Options& options)
         return options.assetDir;
     if (const char* env = std::getenv("GEARHAUL_ASSETS"); env && *env)
         return env;
+    // An installed game keeps its assets in <prefix>/share/gearhaul/assets beside <prefix>/bin, wherever
+    // the prefix was moved; a build that was never installed reads the folder it was built from.
+    if (char* base = SDL_GetBasePath())
+    {
+        const std::filesystem::path installed = std::filesystem::path(base) / ".." / "share" / "gearhaul" / "assets";
+        SDL_free(base);
+        std::error_code ec;
+        if (std::filesystem::exists(installed / "build.json", ec))
+            return installed.lexically_normal().string();
+    }
     return GEARHAUL_ASSET_DIR;
 }
 
@@ -160,6 +172,10 @@ void GameApp::openWindow()
         m_options.headless = true;
         return;
     }
+    if (std::string why; auto icon = Texture::loadPng(m_assets->path(kWindowIcon), why))
+        window->setIcon(icon->width(), icon->height(), icon->pixels().data());
+    else
+        m_engine.log().warning("no window icon: " + why);
     m_window = std::move(window);
 }
 
@@ -227,7 +243,7 @@ void GameApp::openLogFile()
     const char* audio = m_audio && m_audio->hasDevice() ? SDL_GetCurrentAudioDriver() : nullptr;
     const std::string header = "Gearhaul " + (m_hooks.version.empty() ? std::string("(no version)") : m_hooks.version) +
                                " · renderer: " + (gl ? gl->deviceName() : std::string("none (headless)")) +
-                               " · audio: " + (audio ? audio : "none");
+                               " · audio: " + (audio ? audio : "none") + " · assets: " + m_assets->directory();
     if (!m_engine.log().openFile(m_options.dataDir + "/gearhaul.log", header))
         m_engine.log().warning("cannot write the log file in " + m_options.dataDir);
 }

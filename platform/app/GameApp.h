@@ -91,7 +91,8 @@ private:
     double m_lastFrameClock = -1.0;
 };
 
-/// The asset folder: --assets, else $GEARHAUL_ASSETS, else the folder the game was built from.
+/// The asset folder: --assets, else $GEARHAUL_ASSETS, else an installed game's share/gearhaul/assets beside
+/// its bin folder, else the folder the game was built from.
 [[nodiscard]] std::string assetDirectory(const Options& options);
 
 } // namespace gh

@@ -139,6 +139,19 @@ bool Window::pollEvents(const std::function<void(const SDL_Event&)>& onEvent)
     return !m_quit;
 }
 
+void Window::setIcon(int width, int height, const std::uint8_t* rgba)
+{
+    if (!m_window)
+        return;
+    // SDL copies the pixels; the surface only borrows them for the call.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon)
+        return;
+    SDL_SetWindowIcon(m_window, icon);
+    SDL_FreeSurface(icon);
+}
+
 glm::ivec2 Window::pointSize() const
 {
     glm::ivec2 size{0};

@@ -52,6 +52,8 @@ public:
 
     /// Size of the GL drawable in pixels (may differ from window size on high-DPI screens).
     [[nodiscard]] glm::ivec2 drawableSize() const;
+    /// Shows `rgba` (top row first, 4 bytes a pixel) as the window's icon in the task bar and title.
+    void setIcon(int width, int height, const std::uint8_t* rgba);
     /// The window's size in SDL's mouse coordinates (smaller than the drawable size on a high-DPI screen).
     [[nodiscard]] glm::ivec2 pointSize() const;
     void setFullscreen(bool fullscreen);
