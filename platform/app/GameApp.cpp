@@ -49,6 +49,8 @@ constexpr const char* kLinkSettings = "settings/links.json";
 constexpr const char* kAdSettings = "settings/ads.json";
 constexpr const char* kDemoScript = "scripts/demo.script";
 constexpr const char* kWindowIcon = "icons/gearhaul-64.png";
+constexpr const char* kGamepadMappings = "settings/gamecontrollerdb.txt";
+constexpr const char* kInputBindings = "input.json";
 
 // "1:05" for 65 seconds.
 std::string clockText(double seconds)
@@ -182,6 +184,14 @@ void GameApp::openWindow()
 void GameApp::startSystems()
 {
     m_input = std::make_shared<InputSystem>(m_engine);
+    // The player's own controls, if any, over the game's: a bad file is named and the defaults stand.
+    if (const std::string file = m_options.dataDir + "/" + kInputBindings; std::filesystem::exists(file))
+    {
+        if (std::string why; !m_input->bindings.load(file, why))
+            m_engine.log().warning(why + "; playing with the default controls");
+        else
+            m_engine.log().info("controls from " + file);
+    }
     m_engine.setService(m_input);
     m_engine.addSystem(*m_input);
 
@@ -205,7 +215,7 @@ void GameApp::startSystems()
     m_audio = std::make_shared<AudioMixer>();
     if (!m_options.headless)
     {
-        m_input->openGamepads();
+        m_input->openGamepads(m_assets->path(kGamepadMappings));
         std::string why;
         if (!m_audio->openDevice(why))
             m_engine.log().info("no sound device (" + why + "); playing silently");

@@ -15,9 +15,8 @@ namespace gh
 
 namespace
 {
-float stickValue(Sint16 raw, float deadZone)
+float stickValue(float v, float deadZone)
 {
-    const float v = std::clamp(raw / 32767.0f, -1.0f, 1.0f);
     if (std::abs(v) < deadZone)
         return 0.0f;
     // Rescaled so the edge of the dead zone reads 0 and full travel reads 1.
@@ -33,19 +32,41 @@ InputSystem::~InputSystem()
 {
     for (auto& [id, pad] : m_pads)
         SDL_GameControllerClose(pad);
+    for (auto& [id, joystick] : m_joysticks)
+        SDL_JoystickClose(joystick);
 }
 
-void InputSystem::openGamepads()
+void InputSystem::openGamepads(const std::string& mappingFile)
 {
+    // SDL reads $SDL_GAMECONTROLLERCONFIG itself when the subsystem starts; the game's database adds to it.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     {
         m_engine.log().warning(std::string("input: no gamepad support: ") + SDL_GetError());
         return;
     }
+    if (!mappingFile.empty() && SDL_GameControllerAddMappingsFromFile(mappingFile.c_str()) < 0)
+        m_engine.log().warning("input: " + mappingFile + ": " + SDL_GetError());
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_IsGameController(i))
-            if (SDL_GameController* pad = SDL_GameControllerOpen(i))
-                m_pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+    {
+        if (!SDL_IsGameController(i))
+            openJoystick(i);
+        else if (SDL_GameController* pad = SDL_GameControllerOpen(i))
+            m_pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+    }
+}
+
+void InputSystem::openJoystick(int deviceIndex)
+{
+    // A joystick without a gamepad mapping (a racing wheel, pedals, a flight stick) is read through the
+    // joystick bindings.
+    if (m_joysticks.contains(SDL_JoystickGetDeviceInstanceID(deviceIndex)))
+        return;
+    if (SDL_Joystick* joystick = SDL_JoystickOpen(deviceIndex))
+    {
+        m_joysticks[SDL_JoystickInstanceID(joystick)] = joystick;
+        m_engine.log().info(std::string("input: joystick '") + SDL_JoystickName(joystick) + "' with " +
+                            std::to_string(SDL_JoystickNumAxes(joystick)) + " axes");
+    }
 }
 
 glm::vec2 InputSystem::screen() const
@@ -139,7 +160,9 @@ void InputSystem::handleEvent(const SDL_Event& event)
     {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            key(event.key.keysym.sym, event.type == SDL_KEYDOWN, event.key.repeat != 0);
+            if (event.key.repeat == 0)
+                if (const auto control = bindings.key(event.key.keysym.sym))
+                    hold(*control, {Device::Key, event.key.keysym.sym}, event.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID)
@@ -169,63 +192,40 @@ void InputSystem::handleEvent(const SDL_Event& event)
             finger(event.tfinger, ui);
             break;
         case SDL_CONTROLLERAXISMOTION:
-        {
-            const float v = stickValue(event.caxis.value, stickDeadZone);
-            const float travel = std::clamp(event.caxis.value / 32767.0f, 0.0f, 1.0f);
-            switch (event.caxis.axis)
-            {
-                case SDL_CONTROLLER_AXIS_LEFTX:
-                    m_stick.x = v;
-                    break;
-                case SDL_CONTROLLER_AXIS_LEFTY:
-                    m_stick.y = -v;
-                    break; // SDL's stick y grows downward
-                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-                    pedal(m_forward, forwardPedal, kPadTrigger, travel >= triggerThreshold);
-                    break;
-                case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-                    pedal(m_backward, backwardPedal, kPadTrigger, travel >= triggerThreshold);
-                    break;
-                default:
-                    break;
-            }
+            if (const AxisBinding* b = bindings.padAxis(event.caxis.axis))
+                axis(*b, {Device::PadAxis, event.caxis.axis}, event.caxis.value / 32767.0f);
             break;
-        }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-        {
-            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-            const int d = down ? 1 : 0;
-            switch (event.cbutton.button)
+            if (const auto control = bindings.padButton(event.cbutton.button))
+                hold(*control, {Device::PadButton, event.cbutton.button}, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_JOYAXISMOTION:
+            // Gamepads send these too, under their mapped events: only plain joysticks are read here.
+            if (m_joysticks.contains(event.jaxis.which))
+                if (const AxisBinding* b = bindings.joystickAxis(event.jaxis.axis))
+                    axis(*b, {Device::JoystickAxis, event.jaxis.axis}, event.jaxis.value / 32767.0f);
+            break;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            if (m_joysticks.contains(event.jbutton.which))
+                if (const auto control = bindings.joystickButton(event.jbutton.button))
+                    hold(*control, {Device::JoystickButton, event.jbutton.button}, event.type == SDL_JOYBUTTONDOWN);
+            break;
+        case SDL_JOYDEVICEADDED:
+            if (!SDL_IsGameController(event.jdevice.which))
+                openJoystick(event.jdevice.which);
+            break;
+        case SDL_JOYDEVICEREMOVED:
+            if (auto it = m_joysticks.find(event.jdevice.which); it != m_joysticks.end())
             {
-                case SDL_CONTROLLER_BUTTON_A:
-                    pedal(m_forward, forwardPedal, kPadButton, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_B:
-                    pedal(m_backward, backwardPedal, kPadButton, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_START:
-                case SDL_CONTROLLER_BUTTON_BACK:
-                    if (down)
-                        escape();
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    m_padDirection.x = -d;
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    m_padDirection.x = d;
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                    m_padDirection.y = d;
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                    m_padDirection.y = -d;
-                    break;
-                default:
-                    break;
+                SDL_JoystickClose(it->second);
+                m_joysticks.erase(it);
+                m_wheel = 0.0f;
+                releaseDevice(Device::JoystickAxis);
+                releaseDevice(Device::JoystickButton);
             }
             break;
-        }
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
                 m_pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
@@ -236,9 +236,8 @@ void InputSystem::handleEvent(const SDL_Event& event)
                 SDL_GameControllerClose(it->second);
                 m_pads.erase(it);
                 m_stick = glm::vec2(0.0f);
-                m_padDirection = glm::ivec2(0);
-                pedal(m_forward, forwardPedal, kPadButton | kPadTrigger, false);
-                pedal(m_backward, backwardPedal, kPadButton | kPadTrigger, false);
+                releaseDevice(Device::PadButton);
+                releaseDevice(Device::PadAxis);
             }
             break;
         case SDL_WINDOWEVENT:
@@ -250,49 +249,75 @@ void InputSystem::handleEvent(const SDL_Event& event)
     }
 }
 
-void InputSystem::key(int keycode, bool down, bool repeat)
+void InputSystem::hold(InputControl control, Source source, bool down)
 {
+    std::set<Source>& sources = m_held[control];
+    const bool wasHeld = sources.contains(source);
     if (down)
-        m_keys.insert(keycode);
+        sources.insert(source);
     else
-        m_keys.erase(keycode);
-    if (repeat)
-        return;
-    switch (keycode)
+        sources.erase(source);
+    // Every press of a key or button counts (SDL sends no repeats of them here); an axis past its
+    // threshold counts once until it comes back.
+    const bool isAxis = source.first == Device::PadAxis || source.first == Device::JoystickAxis;
+    if (control == InputControl::Pause && down && !(isAxis && wasHeld))
+        escape();
+    if (control == InputControl::Gas || control == InputControl::Brake)
+        refreshPedals();
+}
+
+void InputSystem::axis(const AxisBinding& binding, Source source, float raw)
+{
+    const float v = std::clamp(raw, -1.0f, 1.0f) * (binding.invert ? -1.0f : 1.0f);
+    switch (binding.control)
     {
-        case SDLK_UP:
-            pedal(m_forward, forwardPedal, kKeyArrow, down);
-            break;
-        case SDLK_w:
-            pedal(m_forward, forwardPedal, kKeyLetter, down);
-            break;
-        case SDLK_DOWN:
-            pedal(m_backward, backwardPedal, kKeyArrow, down);
-            break;
-        case SDLK_s:
-            pedal(m_backward, backwardPedal, kKeyLetter, down);
-            break;
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            if (down)
-                escape();
-            break;
+        case InputControl::Steer:
+            m_stick.x = stickValue(v, stickDeadZone);
+            return;
+        case InputControl::Throttle:
+            m_stick.y = stickValue(v, stickDeadZone);
+            return;
+        case InputControl::Wheel:
+            m_wheel = v;
+            return;
         default:
-            break;
+        {
+            // A pedal or trigger: its travel from rest, pressed past the threshold.
+            const float travel = std::clamp((v - binding.released) / (binding.pressed - binding.released), 0.0f, 1.0f);
+            hold(binding.control, source, travel >= triggerThreshold);
+            return;
+        }
     }
 }
 
-void InputSystem::pedal(Pedal& pedal, const std::string& name, std::uint8_t source, bool down)
+bool InputSystem::held(InputControl control) const
 {
-    const bool wasDown = pedal.sources != 0;
-    pedal.sources = down ? (pedal.sources | source) : (pedal.sources & ~source);
-    const bool isDown = pedal.sources != 0;
-    if (isDown == wasDown)
+    const auto it = m_held.find(control);
+    return it != m_held.end() && !it->second.empty();
+}
+
+void InputSystem::releaseDevice(Device device)
+{
+    for (auto& [control, sources] : m_held)
+        std::erase_if(sources, [device](const Source& s) { return s.first == device; });
+    refreshPedals();
+}
+
+void InputSystem::refreshPedals()
+{
+    pedal(m_forward, forwardPedal, held(InputControl::Gas));
+    pedal(m_backward, backwardPedal, held(InputControl::Brake));
+}
+
+void InputSystem::pedal(Pedal& pedal, const std::string& name, bool down)
+{
+    if (down == pedal.down)
         return;
+    pedal.down = down;
     auto* ui = m_engine.service<UiSystem>();
     if (!ui)
         return;
-    if (isDown)
+    if (down)
     {
         SceneObject* object = m_engine.findObject(name);
         if (object && ui->pressObject(*object) >= 0)
@@ -319,11 +344,10 @@ void InputSystem::escape()
 
 void InputSystem::releaseEverything()
 {
-    m_keys.clear();
+    m_held.clear();
     m_stick = glm::vec2(0.0f);
-    m_padDirection = glm::ivec2(0);
-    pedal(m_forward, forwardPedal, 0xFF, false);
-    pedal(m_backward, backwardPedal, 0xFF, false);
+    m_wheel = 0.0f;
+    refreshPedals();
     if (auto* ui = m_engine.service<UiSystem>())
         for (const auto& [device, slot] : m_slots)
             ui->pointerUp(slot, glm::vec2(-1.0f));
@@ -353,13 +377,12 @@ void InputSystem::beginFrame(Engine& engine)
     float dt = engine.time().unscaledDeltaTime();
     if (dt <= 0.0f)
         dt = Time::kHeadlessFrame;
-    auto held = [&](int a, int b) { return m_keys.contains(a) || m_keys.contains(b) ? 1.0f : 0.0f; };
-    float steer = held(SDLK_RIGHT, SDLK_d) - held(SDLK_LEFT, SDLK_a) + static_cast<float>(m_padDirection.x) + m_stick.x;
+    const auto one = [this](InputControl c) { return held(c) ? 1.0f : 0.0f; };
+    float steer = one(InputControl::SteerRight) - one(InputControl::SteerLeft) + m_stick.x;
     for (const auto& [source, direction] : m_buttonSteer)
         steer += direction;
-    const float throttle =
-        held(SDLK_UP, SDLK_w) - held(SDLK_DOWN, SDLK_s) + static_cast<float>(m_padDirection.y) + m_stick.y;
-    float horizontal = m_horizontal.step(std::clamp(steer, -1.0f, 1.0f), dt);
+    const float throttle = one(InputControl::Gas) - one(InputControl::Brake) + m_stick.y;
+    float horizontal = m_horizontal.step(std::clamp(steer, -1.0f, 1.0f), dt) + m_wheel;
     for (const auto& [source, value] : m_wheelSteer)
         horizontal += value;
     const float vertical = m_vertical.step(std::clamp(throttle, -1.0f, 1.0f), dt);

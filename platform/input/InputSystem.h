@@ -3,6 +3,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Handle.h"
 #include "platform/input/AxisSmoother.h"
+#include "platform/input/InputBindings.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -14,6 +15,7 @@
 union SDL_Event;
 struct SDL_TouchFingerEvent;
 struct _SDL_GameController;
+struct _SDL_Joystick;
 
 namespace gh
 {
@@ -24,16 +26,18 @@ class UiSystem;
 
 /// Turns the devices into the named axes and pointer events. The app hands it every SDL event before
 /// the frame runs (handleEvent); at the start of each frame it writes into the Axes service:
-///  - "Horizontal": arrow keys / A D, the gamepad's left stick and d-pad, and the on-screen steering
-///    buttons, smoothed (rising and falling over a tenth of a second, snapping through zero when the
-///    direction turns), plus the on-screen steering wheel's own turn; clamped to −1 … 1.
-///  - "Vertical": arrow keys / W S, the left stick and d-pad, smoothed the same way.
+///  - "Horizontal": the steer controls (arrow keys / A D, the gamepad's left stick and d-pad, by default)
+///    and the on-screen steering buttons, smoothed (rising and falling over a tenth of a second, snapping
+///    through zero when the direction turns), plus the on-screen steering wheel's and a racing wheel's own
+///    turn; clamped to −1 … 1.
+///  - "Vertical": the gas and brake controls and the throttle axis (the left stick), smoothed the same way.
 ///  - "Mouse X": horizontal pointer movement since the last frame (mouse or first finger), in pixels
 ///    times `mouseSensitivity`.
-/// Mouse buttons and fingers become UI pointers. The accelerator keys (Up, W, gamepad A or right
-/// trigger) and the brake keys (Down, S, gamepad B or left trigger) press the on-screen pedals — the
-/// objects named `forwardPedal` and `backwardPedal` — through the same pointer path as a finger.
-/// Escape, the back button and the gamepad's Start run the scene's EscapeAction.
+/// Which key, button or axis is which control is the `bindings` table. Mouse buttons and fingers become UI
+/// pointers. The gas controls (Up, W, gamepad A, d-pad up or right trigger) and the brake controls press the
+/// on-screen pedals — the objects named `forwardPedal` and `backwardPedal` — through the same pointer path
+/// as a finger. The pause controls (Escape, the back button, the gamepad's Start or Back) run the scene's
+/// EscapeAction.
 class InputSystem : public EngineSystem
 {
 public:
@@ -48,10 +52,14 @@ public:
     std::string forwardPedal = "Forward";   ///< object pressed by the accelerator keys
     std::string backwardPedal = "Backward"; ///< object pressed by the brake keys
 
-    /// Takes one SDL event (keys, mouse, fingers, gamepads, focus).
+    /// What keys, gamepads and plain joysticks (racing wheels) do; replace or load it before play.
+    InputBindings bindings;
+
+    /// Takes one SDL event (keys, mouse, fingers, gamepads, joysticks, focus).
     void handleEvent(const SDL_Event& event);
-    /// Starts SDL's gamepad support and opens the gamepads already attached (windowed play).
-    void openGamepads();
+    /// Starts SDL's gamepad support with the mappings of `mappingFile` (SDL's gamecontrollerdb format; none
+    /// when empty) and opens the gamepads and plain joysticks already attached (windowed play).
+    void openGamepads(const std::string& mappingFile = "");
     /// The window size in SDL's mouse coordinates, when it differs from the drawable size (high DPI).
     void setWindowSize(glm::vec2 windowPoints) { m_windowPoints = windowPoints; }
 
@@ -66,21 +74,32 @@ public:
     void escape();
 
 private:
-    enum Source : std::uint8_t
+    /// Where a hold comes from: the kind of input and its code (key, button or axis number).
+    enum class Device : std::uint8_t
     {
-        kKeyArrow = 1,
-        kKeyLetter = 2,
-        kPadButton = 4,
-        kPadTrigger = 8
+        Key,
+        PadButton,
+        PadAxis,
+        JoystickButton,
+        JoystickAxis
     };
+    using Source = std::pair<Device, int>;
     struct Pedal
     {
-        std::uint8_t sources = 0;
+        bool down = false; // some gas (or brake) control is held
         Handle<SceneObject> pressed;
     };
 
-    void key(int keycode, bool down, bool repeat);
-    void pedal(Pedal& pedal, const std::string& name, std::uint8_t source, bool down);
+    /// A digital control held or let go by `source`; Pause runs the escape action when first pressed.
+    void hold(InputControl control, Source source, bool down);
+    /// An axis moved: analog controls take the value, the others are held past the trigger threshold.
+    void axis(const AxisBinding& binding, Source source, float raw);
+    /// Lets go of every hold from one kind of device (a gamepad unplugged).
+    void releaseDevice(Device device);
+    [[nodiscard]] bool held(InputControl control) const;
+    void pedal(Pedal& pedal, const std::string& name, bool down);
+    void refreshPedals();
+    void openJoystick(int deviceIndex);
     /// A pointing device: the mouse, or one finger of one touch device (finger ids repeat across devices).
     using Contact = std::pair<std::int64_t, std::int64_t>;
     static constexpr Contact kMouse{-1, 0};
@@ -94,14 +113,14 @@ private:
     void releaseEverything();
 
     Engine& m_engine;
-    std::set<int> m_keys;
+    std::map<InputControl, std::set<Source>> m_held;
     std::map<const void*, float> m_buttonSteer;
     std::map<const void*, float> m_wheelSteer;
     std::map<Contact, int> m_slots; // mouse or finger → pointer id
     Contact m_firstFinger{};
     bool m_hasFirstFinger = false;
-    glm::vec2 m_stick{0.0f};
-    glm::ivec2 m_padDirection{0};
+    glm::vec2 m_stick{0.0f};   // the Steer and Throttle axes
+    float m_wheel = 0.0f;      // the Wheel axis
     float m_mouseDelta = 0.0f; // pixels since the last frame
     glm::vec2 m_windowPoints{0.0f};
     AxisSmoother m_horizontal;
@@ -109,6 +128,7 @@ private:
     Pedal m_forward;
     Pedal m_backward;
     std::map<int, _SDL_GameController*> m_pads; // by joystick instance id
+    std::map<int, _SDL_Joystick*> m_joysticks;  // plain joysticks (no gamepad mapping), by instance id
 };
 
 } // namespace gh

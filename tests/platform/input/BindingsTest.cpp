@@ -1,0 +1,196 @@
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Axes.h"
+#include "platform/input/InputBindings.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+#include <SDL2/SDL.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace
+{
+
+class PressLog : public gh::Component
+{
+public:
+    void onPointerDown(const gh::PointerEvent&) override { ++downs; }
+    void onPointerUp(const gh::PointerEvent&) override { ++ups; }
+    int downs = 0;
+    int ups = 0;
+};
+
+SDL_Event keyEvent(SDL_Keycode key, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+struct BindingsFixture : ::testing::Test
+{
+    gh::Engine engine;
+    std::shared_ptr<gh::Axes> axes = std::make_shared<gh::Axes>();
+    std::shared_ptr<gh::UiSystem> ui = std::make_shared<gh::UiSystem>(engine);
+    std::shared_ptr<gh::InputSystem> input = std::make_shared<gh::InputSystem>(engine);
+    PressLog* gas = nullptr;
+    PressLog* brake = nullptr;
+
+    BindingsFixture()
+    {
+        engine.log().setEcho(false);
+        engine.setService(axes);
+        engine.setService(ui);
+        engine.addSystem(*input);
+        engine.addSystem(*ui);
+        auto& canvas = engine.activeScene().createObject("Canvas");
+        canvas.addComponent<gh::Canvas>();
+        gas = &pedal(canvas, "Forward", 1100);
+        brake = &pedal(canvas, "Backward", 900);
+    }
+    ~BindingsFixture() override
+    {
+        engine.removeSystem(*ui);
+        engine.removeSystem(*input);
+    }
+
+    PressLog& pedal(gh::SceneObject& canvas, const std::string& name, float x)
+    {
+        gh::SceneObject& o = engine.activeScene().createObject(name);
+        o.setParent(&canvas, false);
+        auto& rect = o.addComponent<gh::RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0, 0};
+        rect.anchoredPosition = {x, 100};
+        rect.size = {150, 150};
+        o.addComponent<gh::Image>();
+        return o.addComponent<PressLog>();
+    }
+    void rebind(const std::string& text)
+    {
+        std::string error;
+        ASSERT_TRUE(input->bindings.loadText(text, "input.json", error)) << error;
+    }
+};
+
+TEST_F(BindingsFixture, ASettingsFileReplacesTheSectionsItNames)
+{
+    rebind(R"({"keys": {"Space": "gas", "Left Shift": "brake", "Q": "steer-left"}})");
+    input->handleEvent(keyEvent(SDLK_UP, true));
+    EXPECT_EQ(gas->downs, 0) << "the keys section was replaced whole: Up is no longer the gas";
+    input->handleEvent(keyEvent(SDLK_SPACE, true));
+    input->handleEvent(keyEvent(SDLK_LSHIFT, true));
+    EXPECT_EQ(gas->downs, 1);
+    EXPECT_EQ(brake->downs, 1);
+    input->handleEvent(keyEvent(SDLK_q, true));
+    for (int i = 0; i < 10; ++i)
+        engine.runFrame(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(axes->get("Horizontal"), -1.0f);
+
+    SDL_Event start{};
+    start.type = SDL_CONTROLLERBUTTONDOWN;
+    start.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    input->handleEvent(start);
+    EXPECT_EQ(gas->downs, 1) << "the pad's A still holds the gas (already held by Space): no second press";
+    input->handleEvent(keyEvent(SDLK_SPACE, false));
+    EXPECT_EQ(gas->ups, 0) << "A still holds it";
+}
+
+TEST_F(BindingsFixture, ABadFileIsNamedToItsEntryAndChangesNothing)
+{
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"keys": {"Upp": "gas"}})", "input.json: keys: 'Upp' is no key name"},
+        {R"({"keys": {"Up": "fly"}})", "input.json: keys: 'Up': '\"fly\"' is no control"},
+        {R"({"keys": {"Up": "wheel"}})", "input.json: keys: 'Up': 'wheel' is an axis control"},
+        {R"({"padButtons": {"z": "gas"}})", "input.json: padButtons: 'z' is no gamepad button"},
+        {R"({"padAxes": {"leftx": {"control": "steer", "invert": 1}}})", "'invert' is true or false"},
+        {R"({"joystickAxes": {"-1": "wheel"}})", "input.json: joystickAxes: '-1' is no joystick axis"},
+        {R"({"joystickAxes": {"2": {"control": "gas", "released": 1, "pressed": 1}}})",
+         "'released' and 'pressed' are the same value"},
+        {R"({"joystickAxes": {"2": {"control": "gas", "pressed": 7}}})", "'pressed' is a number in -1 … 1"},
+        {R"({"joystickAxes": {"2": {"pressed": -1}}})", "an axis needs its 'control'"},
+        {R"({"mouse": {}})", "input.json: mouse: unknown section"},
+        {R"([1, 2])", "input.json: not a JSON object"},
+        {R"({"keys": {"Space": "gas"}, "padAxes": {"nope": "steer"}})", "padAxes: 'nope' is no gamepad axis"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string error;
+        EXPECT_FALSE(input->bindings.loadText(c.text, "input.json", error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(input->bindings.key(SDLK_UP), gh::InputControl::Gas) << c.text;
+        EXPECT_FALSE(input->bindings.key(SDLK_SPACE).has_value()) << "a half-read file changes nothing";
+    }
+}
+
+// A racing wheel is a plain joystick (no gamepad mapping): SDL's virtual joysticks stand in for one here.
+TEST_F(BindingsFixture, ARacingWheelSteersAtOnceAndItsPedalsPressThroughTheirBindings)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_WHEEL, 3, 0, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    rebind(R"({"joystickAxes": {"0": "wheel", "2": {"control": "gas", "released": 1, "pressed": -1}}})");
+    input->openGamepads();
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+
+    const auto axis = [&](SDL_JoystickID which, Uint8 number, Sint16 value)
+    {
+        SDL_Event e{};
+        e.type = SDL_JOYAXISMOTION;
+        e.jaxis.which = which;
+        e.jaxis.axis = number;
+        e.jaxis.value = value;
+        input->handleEvent(e);
+    };
+    axis(id, 0, -16384);
+    engine.runFrame(1.0f / 60.0f);
+    EXPECT_NEAR(axes->get("Horizontal"), -0.5f, 1e-3f) << "the wheel's turn, unsmoothed";
+    axis(id, 2, 32767);
+    EXPECT_EQ(gas->downs, 0) << "a pedal at rest";
+    axis(id, 2, -20000);
+    EXPECT_EQ(gas->downs, 1);
+    axis(id + 100, 2, 32767);
+    EXPECT_EQ(gas->ups, 0) << "a joystick the game did not open is not read";
+    axis(id, 2, 32767);
+    EXPECT_EQ(gas->ups, 1);
+
+    SDL_Event removed{};
+    removed.type = SDL_JOYDEVICEREMOVED;
+    removed.jdevice.which = id;
+    axis(id, 2, -32768);
+    input->handleEvent(removed);
+    EXPECT_EQ(gas->ups, 2) << "unplugging lets go of its pedals";
+    engine.runFrame(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(axes->get("Horizontal"), 0.0f);
+    SDL_JoystickDetachVirtual(device);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+TEST_F(BindingsFixture, TheGamesMappingFileTeachesSdlAPad)
+{
+    const std::string guid = "03000000aaaa0000bbbb000001000000";
+    const auto file = std::filesystem::temp_directory_path() / "gh_gamecontrollerdb_test.txt";
+    std::ofstream(file) << "# a pad SDL does not know\n"
+                        << guid << ",Test Pad,a:b0,b:b1,leftx:a0,lefty:a1,platform:Linux,\n";
+    input->openGamepads(file.string());
+    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid.c_str()));
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_NE(std::string(mapping).find("Test Pad"), std::string::npos);
+    SDL_free(mapping);
+    std::filesystem::remove(file);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+} // namespace
