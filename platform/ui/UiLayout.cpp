@@ -100,7 +100,6 @@ void UiLayout::place(glm::vec2 screen)
     {
         glm::vec2 parentMin(0.0f), parentMax;
         glm::vec4 tint(1.0f);
-        bool blocks = true, interactable = true;
         if (node.parent < 0)
         {
             node.scale = node.canvas->scaleFor(screen);
@@ -113,19 +112,11 @@ void UiLayout::place(glm::vec2 screen)
             parentMax = parent.max;
             node.scale = parent.scale;
             tint = parent.tint;
-            blocks = parent.blocks;
-            interactable = parent.interactable;
         }
         const std::span<Widget* const> widgets = widgetsOf(node);
-        bool raycast = false;
-        bool handler = node.ownHandler;
-        glm::vec4 stateTint(1.0f);
         for (const Widget* w : widgets)
-        {
-            raycast = raycast || w->isRaycastTarget();
-            handler = handler || w->handlesPointer();
-            stateTint *= w->stateTint();
-        }
+            if (!w->skips(Widget::kDefaultStateTint))
+                tint *= w->stateTint();
         node.min = parentMin;
         node.max = parentMax;
         if (RectTransform* rect = node.rect)
@@ -139,19 +130,40 @@ void UiLayout::place(glm::vec2 screen)
             node.max = rect->rectMax();
         }
         if (const CanvasGroup* group = node.group)
+            tint.a *= group->effectiveAlpha();
+        node.tint = tint;
+        for (Widget* w : widgets)
+            if (!w->skips(Widget::kDefaultBeforeLayout))
+                w->beforeLayout();
+    }
+}
+
+void UiLayout::placePointerFlags()
+{
+    for (Node& node : m_nodes)
+    {
+        bool blocks = true, interactable = true;
+        if (node.parent >= 0)
         {
-            const float alpha = group->effectiveAlpha();
-            tint.a *= alpha;
-            blocks = blocks && group->blocksRaycasts && alpha > 0.0f;
+            blocks = m_nodes[node.parent].blocks;
+            interactable = m_nodes[node.parent].interactable;
+        }
+        bool raycast = false;
+        bool handler = node.ownHandler;
+        for (const Widget* w : widgetsOf(node))
+        {
+            raycast = raycast || w->isRaycastTarget();
+            handler = handler || w->handlesPointer();
+        }
+        if (const CanvasGroup* group = node.group)
+        {
+            blocks = blocks && group->blocksRaycasts && group->effectiveAlpha() > 0.0f;
             interactable = interactable && group->interactable;
         }
-        node.tint = tint * stateTint;
         node.blocks = blocks;
         node.interactable = interactable;
         node.raycastTarget = raycast && blocks;
         node.handler = handler && interactable;
-        for (Widget* w : widgets)
-            w->beforeLayout();
     }
 }
 
@@ -167,7 +179,8 @@ void UiLayout::fill(Draw2D& overlay, FontAtlas* font) const
         context.scale = node.scale;
         context.tint = node.tint;
         for (Widget* w : widgetsOf(node))
-            w->draw(context);
+            if (!w->skips(Widget::kDefaultDraw))
+                w->draw(context);
     }
 }
 

@@ -39,6 +39,7 @@ public:
         glm::vec2 min{0.0f}, max{0.0f};
         float scale = 1.0f;
         glm::vec4 tint{1.0f};
+        // Results of the last placePointerFlags().
         bool blocks = true;       ///< no group above (or here) lets the pointer through
         bool interactable = true; ///< no group above (or here) turns the pointer off
         bool raycastTarget = false;
@@ -53,9 +54,12 @@ public:
     /// Forgets the lists: the next matches() is false.
     void invalidate() { m_valid = false; }
 
-    /// Places every rectangle for a window of `screen` pixels and evaluates tints and pointer flags, top
-    /// down; a widget's beforeLayout runs after its own rectangle is placed and before its children's.
+    /// Places every rectangle for a window of `screen` pixels and works out the tints, top down; a widget's
+    /// beforeLayout runs after its own rectangle is placed and before its children's.
     void place(glm::vec2 screen);
+    /// Works out which nodes the pointer can hit and which take its events (after place(); only hit
+    /// tests need them, so frames that see no pointer skip this).
+    void placePointerFlags();
     /// Adds the widgets' quads to `overlay` in drawing order, as last placed.
     void fill(Draw2D& overlay, FontAtlas* font) const;
 

@@ -119,6 +119,12 @@ void UiSystem::layout()
     m_layout.place(m_screen);
 }
 
+void UiSystem::layoutForPointers()
+{
+    layout();
+    m_layout.placePointerFlags();
+}
+
 void UiSystem::fill(Draw2D& overlay)
 {
     overlay.clear();
@@ -150,7 +156,7 @@ UiSystem::NodeHit UiSystem::findHit(glm::vec2 screenPixel) const
 
 UiSystem::Hit UiSystem::hitTest(glm::vec2 screenPixel)
 {
-    layout();
+    layoutForPointers();
     const NodeHit found = findHit(screenPixel);
     if (found.hit < 0)
         return Hit{};
@@ -229,7 +235,7 @@ void UiSystem::pointerUp(int pointerId, glm::vec2 screenPixel)
 void UiSystem::clickReceiver(SceneObject& receiver, const PointerEvent& event, glm::vec2 screenPixel)
 {
     // A click: released over the object that took the press.
-    layout();
+    layoutForPointers();
     const NodeHit found = findHit(screenPixel);
     if (found.receiver < 0 || m_layout.nodes()[found.receiver].object != &receiver)
         return;
@@ -278,7 +284,7 @@ int UiSystem::pressObject(SceneObject& object)
     if (!object.activeInHierarchy() || object.destroyRequested())
         return -1;
     const int id = m_nextScriptPointer++;
-    layout();
+    layoutForPointers();
     const Node* node = nodeOf(object);
     if (!node && object.getComponent<RectTransform>())
         return -1; // a widget on no enabled canvas: nothing to press

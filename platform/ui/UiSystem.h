@@ -117,6 +117,9 @@ private:
         bool onScene = false;
     };
 
+    /// layout(), then the pointer flags that hit tests read.
+    void layoutForPointers();
+    /// The topmost node under a window pixel at the last layoutForPointers().
     [[nodiscard]] NodeHit findHit(glm::vec2 screenPixel) const;
     void clickReceiver(SceneObject& receiver, const PointerEvent& event, glm::vec2 screenPixel);
     [[nodiscard]] PointerEvent eventFor(int pointerId, const Pointer& pointer, glm::vec2 screenPixel) const;
