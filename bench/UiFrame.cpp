@@ -214,6 +214,9 @@ bool sameQuads(const gh::Draw2D& a, const gh::Draw2D& b)
 void BM_UiFrameBareLayout(benchmark::State& state)
 {
     UiScene scene(static_cast<int>(state.range(0)) / 10);
+    // The counters as BM_UiFrame shows them in its run, so both draw as many glyphs.
+    scene.gold->text = "12345";
+    scene.score->text = "Cargo Value: 345";
     scene.ui->render(scene.engine);
     BareLayout bare;
     collectBare(*scene.engine.findObject("Canvas"), -1, glm::vec4(1.0f), scene.ui->font(), bare);

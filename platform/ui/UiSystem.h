@@ -85,7 +85,7 @@ public:
     [[nodiscard]] glm::vec2 screenToCanvas(glm::vec2 screenPixel) const;
 
     /// Lays out every canvas now (also done before every hit test). The drawing lists are rebuilt only when
-    /// a canvas's hierarchy changed; the rectangles, tints and pointer flags are placed every time.
+    /// a canvas's hierarchy changed; the rectangles and tints are placed every time.
     void layout();
     /// Replaces the overlay's quads with the canvases' widgets, bottom to top.
     void fill(Draw2D& overlay);
