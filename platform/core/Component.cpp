@@ -53,6 +53,7 @@ void Component::refreshRunning()
     if (should == m_running)
         return;
     m_running = should;
+    m_object->subtreeChanged();
     if (should)
     {
         onEnable();

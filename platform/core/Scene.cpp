@@ -127,6 +127,7 @@ void Scene::requestDestroy(SceneObject& object)
     if (object.m_destroyRequested)
         return;
     object.m_destroyRequested = true;
+    object.subtreeChanged();
     for (auto& c : object.m_components)
         c->m_destroyRequested = true;
     for (SceneObject* child : object.m_children)
@@ -138,6 +139,7 @@ void Scene::requestDestroy(SceneObject& object)
 void Scene::requestDestroy(Component& component)
 {
     component.m_destroyRequested = true;
+    component.object().subtreeChanged();
     m_destroyComponents.push_back(&component);
 }
 

@@ -27,6 +27,7 @@ void SceneObject::refreshActiveInHierarchy()
     if (should == m_activeInHierarchy)
         return;
     m_activeInHierarchy = should;
+    subtreeChanged();
     if (should)
         wakeComponents();
     else
@@ -60,6 +61,7 @@ void SceneObject::attach(std::shared_ptr<Component> component)
     component->m_object = this;
     Component* c = component.get();
     m_components.push_back(std::move(component));
+    subtreeChanged();
     if (m_activeInHierarchy)
     {
         c->m_awake = true;
@@ -79,10 +81,14 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose)
     const glm::vec3 worldPosition = m_transform.position();
     const glm::quat worldRotation = m_transform.rotation();
     if (m_parent)
+    {
+        m_parent->subtreeChanged();
         std::erase(m_parent->m_children, this);
+    }
     m_parent = parent;
     if (parent)
         parent->m_children.push_back(this);
+    subtreeChanged();
     m_transform.parentChanged();
     if (keepWorldPose)
     {
@@ -90,6 +96,12 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose)
         m_transform.setRotation(worldRotation);
     }
     refreshActiveInHierarchy();
+}
+
+void SceneObject::subtreeChanged()
+{
+    for (SceneObject* o = this; o; o = o->m_parent)
+        ++o->m_subtreeVersion;
 }
 
 SceneObject* SceneObject::findChild(const std::string& name) const

@@ -4,6 +4,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,12 @@ public:
     void keepOnLoad() { m_keepOnLoad = true; }
     [[nodiscard]] bool keptOnLoad() const { return m_keepOnLoad; }
 
+    /// Counts the changes to what this object and its descendants are made of: a component attached,
+    /// starting or stopping to run, or marked for destruction; an object activated, deactivated, moved in
+    /// the hierarchy or marked for destruction. A cache built over a subtree (the UI's drawing lists)
+    /// keeps the root's count and rebuilds when it differs. Values only ever compare for equality.
+    [[nodiscard]] std::uint32_t subtreeVersion() const { return m_subtreeVersion; }
+
     /// Calls `fn` on every running component (active and enabled) of this object, in order.
     template <typename Fn> void forEachRunning(Fn&& fn)
     {
@@ -106,6 +113,8 @@ private:
 
     void refreshActiveInHierarchy();
     void wakeComponents();
+    /// Counts a change in this object's make-up on it and on every ancestor.
+    void subtreeChanged();
 
     Scene* m_scene;
     std::string m_name;
@@ -119,6 +128,7 @@ private:
     bool m_activeInHierarchy = false;
     bool m_keepOnLoad = false;
     bool m_destroyRequested = false;
+    std::uint32_t m_subtreeVersion = 0;
 };
 
 /// Shows or hides the object a handle names; a missing object is left alone.

@@ -86,7 +86,15 @@ void Label::layoutText(UiDrawContext& context)
     const float toCanvas = 1.0f / scale;
     const std::u32string codepoints = decodeUtf8(text);
 
-    // Lines and their widths in pixels.
+    // Lines and their widths in pixels; each glyph and its kerning with the one before it on its line are
+    // looked up once, here.
+    struct Step
+    {
+        float kerning = 0.0f;
+        bool present = false;
+        Glyph glyph;
+    };
+    std::vector<Step> steps(codepoints.size());
     std::vector<std::pair<size_t, size_t>> lines;
     std::vector<float> widths;
     size_t start = 0;
@@ -97,10 +105,16 @@ void Label::layoutText(UiDrawContext& context)
         float width = 0.0f;
         for (size_t k = start; k < i; ++k)
         {
+            Step& step = steps[k];
             if (k > start)
-                width += font.kerning(codepoints[k - 1], codepoints[k], px);
+                step.kerning = font.kerning(codepoints[k - 1], codepoints[k], px);
+            width += step.kerning;
             if (const Glyph* g = font.glyph(codepoints[k], px))
+            {
+                step.present = true;
+                step.glyph = *g;
                 width += g->advance;
+            }
         }
         lines.emplace_back(start, i);
         widths.push_back(width);
@@ -128,17 +142,17 @@ void Label::layoutText(UiDrawContext& context)
         const float baseline = std::round(top - ascent - lineSkip * static_cast<float>(l));
         for (size_t k = lines[l].first; k < lines[l].second; ++k)
         {
-            if (k > lines[l].first)
-                pen += font.kerning(codepoints[k - 1], codepoints[k], px);
-            const Glyph* g = font.glyph(codepoints[k], px);
-            if (!g)
+            const Step& step = steps[k];
+            pen += step.kerning;
+            if (!step.present)
                 continue;
-            if (g->size.x > 0.0f)
+            const Glyph& g = step.glyph;
+            if (g.size.x > 0.0f)
             {
-                const glm::vec2 min{pen + g->offset.x, baseline + g->offset.y};
-                m_quads.push_back({min * toCanvas, (min + g->size) * toCanvas, g->uvMin, g->uvMax});
+                const glm::vec2 min{pen + g.offset.x, baseline + g.offset.y};
+                m_quads.push_back({min * toCanvas, (min + g.size) * toCanvas, g.uvMin, g.uvMax});
             }
-            pen += g->advance;
+            pen += g.advance;
         }
     }
 }

@@ -28,21 +28,33 @@ float Slider::normalizedValue() const
     return std::clamp(value, 0.0f, 1.0f);
 }
 
+RectTransform* Slider::rectOf(const Handle<SceneObject>& target, RectLink& link)
+{
+    SceneObject* object = target.get();
+    if (!object)
+        return nullptr;
+    if (link.object.get() != object || link.version != object->subtreeVersion())
+    {
+        link.object = target;
+        link.version = object->subtreeVersion();
+        link.rect = Handle<RectTransform>(object->getComponent<RectTransform>());
+    }
+    return link.rect.get();
+}
+
 void Slider::beforeLayout()
 {
     const float v = normalizedValue();
-    if (SceneObject* fill = fillRect.get())
-        if (auto* rect = fill->getComponent<RectTransform>())
-        {
-            rect->anchorMin = {0.0f, 0.0f};
-            rect->anchorMax = {v, 1.0f};
-        }
-    if (SceneObject* handle = handleRect.get())
-        if (auto* rect = handle->getComponent<RectTransform>())
-        {
-            rect->anchorMin = {v, 0.0f};
-            rect->anchorMax = {v, 1.0f};
-        }
+    if (auto* rect = rectOf(fillRect, m_fillLink))
+    {
+        rect->anchorMin = {0.0f, 0.0f};
+        rect->anchorMax = {v, 1.0f};
+    }
+    if (auto* rect = rectOf(handleRect, m_handleLink))
+    {
+        rect->anchorMin = {v, 0.0f};
+        rect->anchorMax = {v, 1.0f};
+    }
 }
 
 void Slider::draw(UiDrawContext& context)

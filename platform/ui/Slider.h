@@ -5,10 +5,13 @@
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/Widget.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 
 namespace gh
 {
+
+class RectTransform;
 
 /// A horizontal bar with a value from 0 to 1 (the loading bar, a volume setting). Before layout it
 /// stretches its fill object from the left edge to the value and moves its handle object there; without
@@ -37,7 +40,19 @@ public:
     void onDrag(const PointerEvent& event) override;
 
 private:
+    // The rectangle found on a linked object, looked for again only when the object or its make-up changed
+    // (so the per-frame layout does no component search).
+    struct RectLink
+    {
+        Handle<SceneObject> object;
+        std::uint32_t version = 0;
+        Handle<RectTransform> rect;
+    };
+    [[nodiscard]] static RectTransform* rectOf(const Handle<SceneObject>& target, RectLink& link);
     void follow(const PointerEvent& event);
+
+    RectLink m_fillLink;
+    RectLink m_handleLink;
 };
 
 } // namespace gh

@@ -7,10 +7,9 @@
 #include "platform/render/Draw2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiDrawContext.h"
+#include "platform/ui/Widget.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -93,13 +92,13 @@ void UiSystem::addCanvas(Canvas& canvas)
 {
     removeCanvas(canvas);
     m_canvases.push_back(Handle<Canvas>(&canvas));
-    m_layoutValid = false;
+    m_layout.invalidate();
 }
 
 void UiSystem::removeCanvas(Canvas& canvas)
 {
     std::erase_if(m_canvases, [&](const Handle<Canvas>& h) { return !h || h.get() == &canvas; });
-    m_layoutValid = false;
+    m_layout.invalidate();
 }
 
 float UiSystem::defaultScale() const
@@ -114,140 +113,56 @@ glm::vec2 UiSystem::screenToCanvas(glm::vec2 screenPixel) const
 
 void UiSystem::layout()
 {
-    m_nodes.clear();
-    m_widgets.clear();
     std::erase_if(m_canvases, [](const Handle<Canvas>& h) { return !h; });
-    std::vector<Canvas*> order;
-    order.reserve(m_canvases.size());
-    for (const auto& h : m_canvases)
-        if (h->isActiveAndEnabled())
-            order.push_back(h.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    for (Canvas* canvas : order)
-    {
-        const float scale = canvas->scaleFor(m_screen);
-        layoutObject(canvas->object(), glm::vec2(0.0f), m_screen / scale, glm::vec4(1.0f), true, true, -1, scale, true);
-    }
-    m_layoutValid = true;
+    if (!m_layout.matches(m_canvases))
+        m_layout.build(m_canvases);
+    m_layout.place(m_screen);
 }
 
-void UiSystem::ensureLayout()
+void UiSystem::layoutForPointers()
 {
-    // Always fresh: code may have moved or shown widgets since the last frame's layout.
     layout();
-}
-
-void UiSystem::layoutObject(SceneObject& object, glm::vec2 parentMin, glm::vec2 parentMax, glm::vec4 tint, bool blocks,
-                            bool interactable, int parent, float scale, bool root)
-{
-    if (!object.activeInHierarchy() || object.destroyRequested())
-        return;
-    RectTransform* rect = nullptr;
-    CanvasGroup* group = nullptr;
-    glm::vec4 stateTint(1.0f);
-    const auto firstWidget = static_cast<std::uint32_t>(m_widgets.size());
-    bool raycast = false;
-    bool handler = false;
-    for (const auto& c : object.components())
-    {
-        Component* component = c.get();
-        if (component->destroyRequested())
-            continue;
-        auto* ui = dynamic_cast<UiComponent*>(component);
-        if (!ui)
-        {
-            // The game's own components take the pointer events of their object.
-            handler = handler || component->isActiveAndEnabled();
-            continue;
-        }
-        const UiRole role = ui->uiRole();
-        if (role == UiRole::Rect)
-        {
-            rect = static_cast<RectTransform*>(ui);
-            continue;
-        }
-        if (!component->isActiveAndEnabled())
-            continue;
-        if (role == UiRole::Group)
-            group = static_cast<CanvasGroup*>(ui);
-        else if (role == UiRole::Widget)
-        {
-            auto* w = static_cast<Widget*>(ui);
-            m_widgets.push_back(w);
-            raycast = raycast || w->isRaycastTarget();
-            handler = handler || w->handlesPointer();
-            stateTint *= w->stateTint();
-        }
-    }
-
-    glm::vec2 min = parentMin, max = parentMax;
-    if (rect)
-    {
-        if (root)
-            rect->place(parentMin, parentMax);
-        else
-            rect->layout(parentMin, parentMax);
-        rect->setCanvasScale(scale);
-        min = rect->rectMin();
-        max = rect->rectMax();
-    }
-    if (group)
-    {
-        tint.a *= group->effectiveAlpha();
-        blocks = blocks && group->blocksRaycasts && group->effectiveAlpha() > 0.0f;
-        interactable = interactable && group->interactable;
-    }
-    tint *= stateTint;
-    const int index = static_cast<int>(m_nodes.size());
-    m_nodes.push_back(Node{&object, min, max, scale, tint, firstWidget,
-                           static_cast<std::uint32_t>(m_widgets.size()) - firstWidget, parent, raycast && blocks,
-                           handler && interactable});
-    for (std::uint32_t i = firstWidget; i < m_widgets.size(); ++i)
-        m_widgets[i]->beforeLayout();
-    // The children vector is stable here: layout does not change the hierarchy.
-    for (SceneObject* child : object.children())
-        layoutObject(*child, min, max, tint, blocks, interactable, index, scale, false);
+    m_layout.placePointerFlags();
 }
 
 void UiSystem::fill(Draw2D& overlay)
 {
     overlay.clear();
-    UiDrawContext context(overlay, font());
-    for (const Node& node : m_nodes)
-    {
-        if (node.widgetCount == 0 || node.tint.a <= 0.0f)
-            continue;
-        context.rectMin = node.min;
-        context.rectMax = node.max;
-        context.scale = node.scale;
-        context.tint = node.tint;
-        for (std::uint32_t i = 0; i < node.widgetCount; ++i)
-            m_widgets[node.firstWidget + i]->draw(context);
-    }
+    m_layout.fill(overlay, font());
 }
 
-UiSystem::Hit UiSystem::hitTest(glm::vec2 screenPixel)
+UiSystem::NodeHit UiSystem::findHit(glm::vec2 screenPixel) const
 {
-    ensureLayout();
-    for (auto it = m_nodes.rbegin(); it != m_nodes.rend(); ++it)
+    const std::vector<Node>& nodes = m_layout.nodes();
+    for (int index = static_cast<int>(nodes.size()) - 1; index >= 0; --index)
     {
-        const Node& node = *it;
+        const Node& node = nodes[index];
         if (!node.raycastTarget)
             continue;
         const glm::vec2 p = screenPixel / node.scale;
         if (p.x < node.min.x || p.x > node.max.x || p.y < node.min.y || p.y > node.max.y)
             continue;
-        Hit hit{node.object, nullptr, node.scale};
-        for (int i = static_cast<int>(&node - m_nodes.data()); i >= 0; i = m_nodes[i].parent)
-            if (m_nodes[i].handler)
+        NodeHit hit{index, -1};
+        for (int i = index; i >= 0; i = nodes[i].parent)
+            if (nodes[i].handler)
             {
-                hit.receiver = m_nodes[i].object;
+                hit.receiver = i;
                 break;
             }
         return hit;
     }
-    return Hit{};
+    return NodeHit{};
+}
+
+UiSystem::Hit UiSystem::hitTest(glm::vec2 screenPixel)
+{
+    layoutForPointers();
+    const NodeHit found = findHit(screenPixel);
+    if (found.hit < 0)
+        return Hit{};
+    const std::vector<Node>& nodes = m_layout.nodes();
+    return Hit{nodes[found.hit].object, found.receiver < 0 ? nullptr : nodes[found.receiver].object,
+               nodes[found.hit].scale};
 }
 
 PointerEvent UiSystem::eventFor(int pointerId, const Pointer& pointer, glm::vec2 screenPixel) const
@@ -314,14 +229,26 @@ void UiSystem::pointerUp(int pointerId, glm::vec2 screenPixel)
     deliver(*receiver, [&](Component& c) { c.onPointerUp(event); });
     if (pointer.onScene || !pointer.receiver)
         return;
+    clickReceiver(*receiver, event, screenPixel);
+}
+
+void UiSystem::clickReceiver(SceneObject& receiver, const PointerEvent& event, glm::vec2 screenPixel)
+{
     // A click: released over the object that took the press.
-    if (hitTest(screenPixel).receiver == receiver)
-        deliver(*receiver,
-                [&](Component& c)
-                {
-                    if (auto* widget = dynamic_cast<Widget*>(&c))
-                        widget->onPointerClick(event);
-                });
+    layoutForPointers();
+    const NodeHit found = findHit(screenPixel);
+    if (found.receiver < 0 || m_layout.nodes()[found.receiver].object != &receiver)
+        return;
+    // The widgets the layout found on the receiver take it; a copy, since a click may change the layout.
+    const auto widgets = m_layout.widgetsOf(m_layout.nodes()[found.receiver]);
+    const std::vector<Widget*> clicked(widgets.begin(), widgets.end());
+    deliver(receiver,
+            [&](Component& c)
+            {
+                const auto it = std::find(clicked.begin(), clicked.end(), &c);
+                if (it != clicked.end())
+                    (*it)->onPointerClick(event);
+            });
 }
 
 void UiSystem::releaseAllPointers()
@@ -346,7 +273,7 @@ SceneObject* UiSystem::pointerTarget(int pointerId) const
 
 const UiSystem::Node* UiSystem::nodeOf(const SceneObject& object) const
 {
-    for (const Node& node : m_nodes)
+    for (const Node& node : m_layout.nodes())
         if (node.object == &object)
             return &node;
     return nullptr;
@@ -357,7 +284,7 @@ int UiSystem::pressObject(SceneObject& object)
     if (!object.activeInHierarchy() || object.destroyRequested())
         return -1;
     const int id = m_nextScriptPointer++;
-    ensureLayout();
+    layoutForPointers();
     const Node* node = nodeOf(object);
     if (!node && object.getComponent<RectTransform>())
         return -1; // a widget on no enabled canvas: nothing to press
@@ -406,11 +333,6 @@ void UiSystem::render(Engine& engine)
         fill(*overlay);
 }
 
-void UiSystem::endFrame(Engine&)
-{
-    m_layoutValid = false;
-}
-
 void UiSystem::sceneUnloading(Engine&, Scene& scene)
 {
     // Presses on the leaving scene end without events: their objects are going.
@@ -420,7 +342,7 @@ void UiSystem::sceneUnloading(Engine&, Scene& scene)
                       const SceneObject* receiver = entry.second.receiver.get();
                       return receiver && &receiver->scene() == &scene;
                   });
-    m_layoutValid = false;
+    m_layout.invalidate();
 }
 
 } // namespace gh

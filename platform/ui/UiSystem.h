@@ -2,6 +2,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Handle.h"
+#include "platform/ui/UiLayout.h"
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -83,32 +84,28 @@ public:
     /// Canvas units of a 1280 × 720 reference canvas (match 0.5) for a window pixel.
     [[nodiscard]] glm::vec2 screenToCanvas(glm::vec2 screenPixel) const;
 
-    /// Lays out every canvas now (also done before pointer events and drawing when something changed).
+    /// Lays out every canvas now (also done before every hit test). The drawing lists are rebuilt only when
+    /// a canvas's hierarchy changed; the rectangles and tints are placed every time.
     void layout();
     /// Replaces the overlay's quads with the canvases' widgets, bottom to top.
     void fill(Draw2D& overlay);
     /// Objects of enabled canvases at the last layout.
-    [[nodiscard]] size_t nodeCount() const { return m_nodes.size(); }
+    [[nodiscard]] size_t nodeCount() const { return m_layout.nodes().size(); }
 
     /// Canvases announce themselves while enabled.
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
 
     void render(Engine& engine) override;
-    void endFrame(Engine& engine) override;
     void sceneUnloading(Engine& engine, Scene& scene) override;
 
 private:
-    struct Node
+    using Node = UiLayout::Node;
+    // Indices into the layout's nodes of a hit test's result (-1: none).
+    struct NodeHit
     {
-        SceneObject* object;
-        glm::vec2 min, max; // canvas units
-        float scale;
-        glm::vec4 tint;
-        std::uint32_t firstWidget, widgetCount;
-        int parent;
-        bool raycastTarget;
-        bool handler;
+        int hit = -1;
+        int receiver = -1;
     };
     struct Pointer
     {
@@ -120,9 +117,11 @@ private:
         bool onScene = false;
     };
 
-    void layoutObject(SceneObject& object, glm::vec2 parentMin, glm::vec2 parentMax, glm::vec4 tint, bool blocks,
-                      bool interactable, int parent, float scale, bool root);
-    void ensureLayout();
+    /// layout(), then the pointer flags that hit tests read.
+    void layoutForPointers();
+    /// The topmost node under a window pixel at the last layoutForPointers().
+    [[nodiscard]] NodeHit findHit(glm::vec2 screenPixel) const;
+    void clickReceiver(SceneObject& receiver, const PointerEvent& event, glm::vec2 screenPixel);
     [[nodiscard]] PointerEvent eventFor(int pointerId, const Pointer& pointer, glm::vec2 screenPixel) const;
     [[nodiscard]] float defaultScale() const;
     [[nodiscard]] const Node* nodeOf(const SceneObject& object) const;
@@ -131,11 +130,9 @@ private:
     glm::vec2 m_screen{1280.0f, 720.0f};
     Picker m_picker;
     std::vector<Handle<Canvas>> m_canvases;
-    std::vector<Node> m_nodes;
-    std::vector<Widget*> m_widgets;
+    UiLayout m_layout;
     std::map<int, Pointer> m_pointers;
     int m_nextScriptPointer = kScriptPointerBase;
-    bool m_layoutValid = false;
     std::unique_ptr<FontAtlas> m_font;
     std::string m_fontPath;
     bool m_fontTried = false;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/UiComponent.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 
 namespace gh
@@ -22,13 +23,28 @@ public:
     /// Whether the pointer can hit this widget's rectangle at all.
     [[nodiscard]] virtual bool isRaycastTarget() const { return false; }
     /// Runs before the children of this object are laid out (a slider places its fill and handle).
-    virtual void beforeLayout() {}
+    virtual void beforeLayout() { m_defaultHooks |= kDefaultBeforeLayout; }
     /// Adds this widget's quads to the overlay; the context gives its rectangle and tint.
-    virtual void draw(UiDrawContext& /*context*/) {}
+    virtual void draw(UiDrawContext& /*context*/) { m_defaultHooks |= kDefaultDraw; }
     /// Multiplies the colours of this object and its children (a pressed button darkens).
-    [[nodiscard]] virtual glm::vec4 stateTint() const { return glm::vec4(1.0f); }
+    [[nodiscard]] virtual glm::vec4 stateTint() const
+    {
+        m_defaultHooks |= kDefaultStateTint;
+        return glm::vec4(1.0f);
+    }
     /// A pointer went down and came up again over this object.
     virtual void onPointerClick(const PointerEvent& /*event*/) {}
+
+    // The layout's per-frame hooks that this widget's class leaves as they are here: found on their first
+    // call, then skipped (an override must not call these defaults).
+    static constexpr std::uint8_t kDefaultBeforeLayout = 1;
+    static constexpr std::uint8_t kDefaultDraw = 2;
+    static constexpr std::uint8_t kDefaultStateTint = 4;
+    /// Whether the per-frame hook `hook` (one of the kDefault… bits) is known to do nothing.
+    [[nodiscard]] bool skips(std::uint8_t hook) const { return (m_defaultHooks & hook) != 0; }
+
+private:
+    mutable std::uint8_t m_defaultHooks = 0;
 };
 
 } // namespace gh
