@@ -89,8 +89,8 @@ struct BulletTruck
     std::unique_ptr<btRaycastVehicle> vehicle;
 };
 
-/// The proving ground with `count` trucks on the flat ground, each rolling at about 8 m/s round a circle of
-/// its own (or, with plain rays, standing on its springs).
+/// The proving ground, cleared of its slopes and ramp, with `count` trucks on the flat ground, each rolling at about 8
+/// m/s round a circle of its own (or, with plain rays, standing on its springs).
 struct Ground
 {
     gh::PhysicsSystem physics; // outlives the engine, which still calls it at shutdown
@@ -115,12 +115,14 @@ struct Ground
         gh::Scene& scene = engine.activeScene();
         scene.findObject("Truck")->setActive(false);
         scene.findObject("Opponent")->setActive(false);
+        for (const char* obstacle : {"Slope15", "Plateau15", "Slope8", "Plateau8", "Ramp"})
+            scene.findObject(obstacle)->setActive(false);
         for (int i = 0; i < count; ++i)
         {
-            // Cells of 36 m, 30 to a row: a truck's circle (about 26 m across) stays inside its own cell,
-            // clear of its neighbours and of the slopes and the ramp.
-            const float x = -560.0f + 36.0f * static_cast<float>(i % 30);
-            const float z = -560.0f + 36.0f * static_cast<float>(i / 30);
+            // Cells of 50 m, 22 to a row: a truck's circle (about 26 m across, drifting a little) stays inside
+            // its own cell, clear of its neighbours.
+            const float x = -575.0f + 50.0f * static_cast<float>(i % 22);
+            const float z = -575.0f + 50.0f * static_cast<float>(i / 22);
             gh::SceneObject& truck =
                 reader->instantiate(scene, "trucks/truck" + std::to_string(i % 17 + 1),
                                     {{"name", "Bench"},
