@@ -80,7 +80,8 @@ struct WheelCollider::Contact
 {
     WheelCollider* wheel = nullptr;
     bool grounded = false;
-    glm::vec3 up{0.0f}; ///< the wheel object's up axis, world
+    glm::vec3 up{0.0f};      ///< the wheel object's up axis, world
+    glm::vec3 steered{0.0f}; ///< the wheel's heading with its steer, world
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};
     glm::vec3 forward{0.0f};
@@ -106,8 +107,10 @@ struct WheelCollider::Contact
     float length = 0.0f;
     GroundSurface surface = GroundSurface::Asphalt;
 
-    /// Casts the wheel's ray, adds the suspension's impulse to `body` and readies the rows.
-    void prepare(WheelCollider& wheel, BodyState& body, const PhysicsWorld& world, const RigidBody& own);
+    /// Starts the contact of `wheel` for a step of `dt` seconds; returns the wheel's suspension ray.
+    PhysicsWorld::Ray aim(WheelCollider& wheel, float dt);
+    /// The ray hit the ground at `hit`: adds the suspension's impulse to `body` and readies the rows.
+    void prepare(const RaycastHit& hit, BodyState& body);
     /// One round of the brake, rolling and side rows; false when it changed no bit of the state.
     bool solveRound(BodyState& body);
     void solveAirborne();
@@ -229,10 +232,19 @@ void WheelCollider::simulate(RigidBody& body, const std::vector<WheelCollider*>&
     state.w = state.w0 + state.invInertia * body.pendingTorque() * dt;
     state.overlays = wheels.front()->scene().findExtension<GroundOverlays>();
 
+    // The wheels' rays go out together: one broadphase query for the lot.
     std::array<Contact, kMaxWheelsPerBody> contacts;
+    std::array<PhysicsWorld::Ray, kMaxWheelsPerBody> rays;
+    std::array<RaycastHit, kMaxWheelsPerBody> hits;
+    std::array<bool, kMaxWheelsPerBody> found{};
     const int count = std::min(static_cast<int>(wheels.size()), kMaxWheelsPerBody);
     for (int i = 0; i < count; ++i)
-        contacts[i].prepare(*wheels[i], state, world, body);
+        rays[i] = contacts[i].aim(*wheels[i], dt);
+    world.raycastGroup(std::span(rays.data(), count), &body, std::span(hits.data(), count),
+                       std::span(found.data(), count));
+    for (int i = 0; i < count; ++i)
+        if (found[i])
+            contacts[i].prepare(hits[i], state);
 
     // Brake, rolling and side rows of every wheel, solved together a few times (sequential impulses). A round
     // that changes nothing would repeat itself in every later round, so the solve ends there.
@@ -251,24 +263,25 @@ void WheelCollider::simulate(RigidBody& body, const std::vector<WheelCollider*>&
         contacts[i].finish(body, state);
 }
 
-void WheelCollider::Contact::prepare(WheelCollider& w, BodyState& body, const PhysicsWorld& world, const RigidBody& own)
+PhysicsWorld::Ray WheelCollider::Contact::aim(WheelCollider& w, float dt)
 {
     *this = Contact{};
-    const float dt = body.dt;
     wheel = &w;
     inertia = std::max(1e-3f, 0.5f * w.mass * w.radius * w.radius);
     omega = w.m_angularVelocity + w.m_motorTorque / inertia * dt;
     brakeLimit = w.m_brakeTorque * dt;
     length = w.suspensionDistance;
-
     const Transform& t = w.object().transform();
     const glm::quat rotation = t.rotation();
     up = rotation * glm::vec3(0, 1, 0);
-    RaycastHit hit;
-    if (!world.raycast(t.transformPoint(w.center), -up, w.suspensionDistance + w.radius, hit, &own))
-        return;
-    const glm::vec3 steered =
-        rotation * (glm::angleAxis(glm::radians(w.m_steerAngle), glm::vec3(0, 1, 0)) * glm::vec3(0, 0, 1));
+    steered = rotation * (glm::angleAxis(glm::radians(w.m_steerAngle), glm::vec3(0, 1, 0)) * glm::vec3(0, 0, 1));
+    return {t.transformPoint(w.center), -up, w.suspensionDistance + w.radius};
+}
+
+void WheelCollider::Contact::prepare(const RaycastHit& hit, BodyState& body)
+{
+    WheelCollider& w = *wheel;
+    const float dt = body.dt;
     glm::vec3 along = steered - hit.normal * glm::dot(steered, hit.normal);
     if (glm::dot(along, along) < 1e-8f)
         return; // the wheel points into the ground: no rolling direction
