@@ -321,7 +321,8 @@ void WheelCollider::Contact::prepare(const RaycastHit& hit, BodyState& body)
     omegaStart = omega;
 }
 
-bool WheelCollider::Contact::solveRound(BodyState& body)
+// The rows are inlined into the rounds' loop, so the body's velocities stay in registers through a round.
+[[gnu::always_inline]] inline bool WheelCollider::Contact::solveRound(BodyState& body)
 {
     const float forwardBefore = forwardImpulse;
     const float sideBefore = sideImpulse;
@@ -345,7 +346,7 @@ bool WheelCollider::Contact::solveRound(BodyState& body)
            !same(omegaBefore, omega);
 }
 
-void WheelCollider::Contact::solveAirborne()
+[[gnu::always_inline]] inline void WheelCollider::Contact::solveAirborne()
 {
     if (brakeLimit > 0.0f)
     {
@@ -355,7 +356,7 @@ void WheelCollider::Contact::solveAirborne()
     }
 }
 
-bool WheelCollider::Contact::solveHeld(BodyState& body, const glm::vec3& slide)
+[[gnu::always_inline]] inline bool WheelCollider::Contact::solveHeld(BodyState& body, const glm::vec3& slide)
 {
     // Can the brake hold the wheel still? Then the tyre works against the body alone (solving it against the
     // light wheel would pass only a sliver of the grip to the body per round).
@@ -377,7 +378,7 @@ bool WheelCollider::Contact::solveHeld(BodyState& body, const glm::vec3& slide)
     return false;
 }
 
-void WheelCollider::Contact::solveRolling(BodyState& body, const glm::vec3& slide)
+[[gnu::always_inline]] inline void WheelCollider::Contact::solveRolling(BodyState& body, const glm::vec3& slide)
 {
     const float radius = wheel->radius;
     const float total = std::clamp(forwardImpulse - (glm::dot(slide, forward) - omega * radius) / forwardMass,
@@ -388,7 +389,7 @@ void WheelCollider::Contact::solveRolling(BodyState& body, const glm::vec3& slid
     omega -= delta * radius / inertia;
 }
 
-void WheelCollider::Contact::solveSide(BodyState& body)
+[[gnu::always_inline]] inline void WheelCollider::Contact::solveSide(BodyState& body)
 {
     const glm::vec3 slide = body.v + glm::cross(body.w, arm) - groundVelocity;
     const float total = std::clamp(sideImpulse - glm::dot(slide, right) / sideMass, -sideLimit, sideLimit);
@@ -397,7 +398,7 @@ void WheelCollider::Contact::solveSide(BodyState& body)
     body.push(arm, right * delta);
 }
 
-void WheelCollider::Contact::limitToEllipse(BodyState& body, bool held)
+[[gnu::always_inline]] inline void WheelCollider::Contact::limitToEllipse(BodyState& body, bool held)
 {
     // Both directions share one grip: keep the pair inside the friction ellipse.
     if (!(forwardLimit > 0.0f && sideLimit > 0.0f))
