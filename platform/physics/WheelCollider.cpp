@@ -21,6 +21,7 @@ namespace gh
 namespace
 {
 constexpr int kMaxWheelsPerBody = 16;
+static_assert(kMaxWheelsPerBody <= PhysicsWorld::kMaxGroupRays, "a body's wheel rays go out as one group");
 constexpr int kIterations = 8;
 constexpr float kMinSlipSpeed = 1.0f; ///< m/s; below it slips are measured against this speed
 constexpr float kMaxSpin = 300.0f;    ///< rad/s (about 2900 rpm): a spinning tyre goes no faster
