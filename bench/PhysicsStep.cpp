@@ -1,6 +1,6 @@
 // One physics step on the proving ground with N driving trucks, beside two floors on the same world and the same
-// truck bodies: four plain ray-and-spring supports a body (no tyre model), and Bullet's own btRaycastVehicle with
-// the truck's mass, wheels, suspension, stiffness and damping. In all three the bodies stand on their wheels or
+// truck bodies: four plain ray-and-spring supports under each body (no tyre model), and Bullet's own btRaycastVehicle
+// with the truck's mass, wheels, suspension, stiffness and damping. In all three the bodies stand on their wheels or
 // springs, not on their boxes (the "contacts" counter shows box-ground contact points; it should read 0).
 #include "driving/CarController.h"
 #include "driving/DrivingTypes.h"
