@@ -11,6 +11,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
+#include <array>
 #include <btBulletDynamicsCommon.h>
 
 namespace gh
@@ -79,6 +80,50 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback
         return ClosestRayResultCallback::needsCollision(proxy);
     }
     const btCollisionObject* ignore;
+};
+
+/// The ends of a ray in Bullet's terms; false for a ray of no length or direction.
+bool rayEnds(const PhysicsWorld::Ray& ray, btVector3& from, btVector3& to)
+{
+    const float length = glm::length(ray.direction);
+    if (length < 1e-8f || ray.maxDistance <= 0.0f)
+        return false;
+    const glm::vec3 end = ray.origin + ray.direction / length * ray.maxDistance;
+    from = toBullet(ray.origin);
+    to = toBullet(end);
+    return true;
+}
+
+/// The hit of a finished ray test, if it has one.
+bool readHit(const RayCallback& callback, float maxDistance, RaycastHit& hit)
+{
+    if (!callback.hasHit())
+        return false;
+    hit.point = toGlm(callback.m_hitPointWorld);
+    hit.normal = glm::normalize(toGlm(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * maxDistance;
+    const PhysicsRecord* record = recordOf(callback.m_collisionObject);
+    hit.collider = record ? record->collider : nullptr;
+    hit.body = record ? record->attachedBody() : nullptr;
+    hit.object = record ? record->owner() : nullptr;
+    return true;
+}
+
+/// The collision objects whose broadphase bounds overlap a box, up to a fixed count (no allocation).
+struct GroupCandidates : btBroadphaseAabbCallback
+{
+    static constexpr int kCapacity = 32;
+    std::array<btCollisionObject*, kCapacity> objects{};
+    int count = 0;
+    bool overflow = false; ///< more were found than fit: the caller falls back to one ray test at a time
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        if (count == kCapacity)
+            overflow = true;
+        else
+            objects[count++] = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        return true;
+    }
 };
 
 glm::vec3 velocityOf(const PhysicsRecord& record)
@@ -347,26 +392,65 @@ void PhysicsWorld::deliverEvents()
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                            const RigidBody* ignore) const
 {
-    const float length = glm::length(direction);
-    if (length < 1e-8f || maxDistance <= 0.0f)
+    btVector3 from;
+    btVector3 to;
+    if (!rayEnds({origin, direction, maxDistance}, from, to))
         return false;
-    const glm::vec3 end = origin + direction / length * maxDistance;
-    const btVector3 from = toBullet(origin);
-    const btVector3 to = toBullet(end);
     RayCallback callback(from, to, ignore ? ignore->bullet() : nullptr);
     // The default convex ray test is approximate (centimetres off on large boxes); GJK is exact.
     callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     m_impl->world.rayTest(from, to, callback);
-    if (!callback.hasHit())
-        return false;
-    hit.point = toGlm(callback.m_hitPointWorld);
-    hit.normal = glm::normalize(toGlm(callback.m_hitNormalWorld));
-    hit.distance = callback.m_closestHitFraction * maxDistance;
-    const PhysicsRecord* record = recordOf(callback.m_collisionObject);
-    hit.collider = record ? record->collider : nullptr;
-    hit.body = record ? record->attachedBody() : nullptr;
-    hit.object = record ? record->owner() : nullptr;
-    return true;
+    return readHit(callback, maxDistance, hit);
+}
+
+void PhysicsWorld::raycastGroup(std::span<const Ray> rays, const RigidBody* ignore, std::span<RaycastHit> hits,
+                                std::span<bool> found) const
+{
+    GH_ASSERT(rays.size() <= static_cast<size_t>(kMaxGroupRays) && hits.size() >= rays.size() &&
+                  found.size() >= rays.size(),
+              "raycastGroup takes at most kMaxGroupRays rays and a hit and a flag for each");
+    std::array<btVector3, kMaxGroupRays> from;
+    std::array<btVector3, kMaxGroupRays> to;
+    std::array<bool, kMaxGroupRays> valid{};
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 high = -low;
+    for (size_t i = 0; i < rays.size(); ++i)
+    {
+        found[i] = false;
+        valid[i] = rayEnds(rays[i], from[i], to[i]);
+        if (!valid[i])
+            continue;
+        low.setMin(from[i]);
+        low.setMin(to[i]);
+        high.setMax(from[i]);
+        high.setMax(to[i]);
+    }
+    GroupCandidates candidates;
+    m_impl->broadphase.aabbTest(low, high, candidates);
+    const btCollisionObject* skip = ignore ? ignore->bullet() : nullptr;
+    for (size_t i = 0; i < rays.size(); ++i)
+    {
+        if (!valid[i])
+            continue;
+        if (candidates.overflow)
+        {
+            found[i] = raycast(rays[i].origin, rays[i].direction, rays[i].maxDistance, hits[i], ignore);
+            continue;
+        }
+        RayCallback callback(from[i], to[i], skip);
+        callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        // What btCollisionWorld::rayTest does with each object its broadphase ray finds.
+        btTransform fromPose(btMatrix3x3::getIdentity(), from[i]);
+        btTransform toPose(btMatrix3x3::getIdentity(), to[i]);
+        for (int k = 0; k < candidates.count && callback.m_closestHitFraction > 0.0f; ++k)
+        {
+            btCollisionObject* object = candidates.objects[k];
+            if (callback.needsCollision(object->getBroadphaseHandle()))
+                btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), callback);
+        }
+        found[i] = readHit(callback, rays[i].maxDistance, hits[i]);
+    }
 }
 
 } // namespace gh

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <span>
 #include <vector>
 
 class btCollisionObject;
@@ -49,6 +50,21 @@ public:
     /// `direction` need not be unit length. Returns false when nothing is hit within `maxDistance` metres.
     [[nodiscard]] bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                                const RigidBody* ignore = nullptr) const;
+
+    /// One ray of raycastGroup: as raycast() takes it.
+    struct Ray
+    {
+        glm::vec3 origin{0.0f};
+        glm::vec3 direction{0.0f, -1.0f, 0.0f};
+        float maxDistance = 0.0f;
+    };
+    /// Most rays in one raycastGroup call.
+    static constexpr int kMaxGroupRays = 16;
+    /// Ray tests of a few short rays close together (the wheels of a body): one broadphase query for the box
+    /// around them all, then each ray against the objects found. Each ray gives what raycast() gives (of two
+    /// hits at the very same distance it may name the other); `found[i]` says whether ray i hit.
+    void raycastGroup(std::span<const Ray> rays, const RigidBody* ignore, std::span<RaycastHit> hits,
+                      std::span<bool> found) const;
 
     /// The scene is unloading: from now on nothing leaving the world reports a trigger exit.
     void close();

@@ -92,6 +92,7 @@ public:
                          float dt);
 
 private:
+    struct BodyState;
     struct Contact;
 
     [[nodiscard]] glm::vec3 mountPoint() const;

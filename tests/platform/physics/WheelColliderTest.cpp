@@ -3,6 +3,8 @@
 #include "PhysicsFixture.h"
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -166,6 +168,49 @@ TEST_F(WheelRig, BrakedWheelsHoldTheBodyOnASlope)
     torque(0.0f, 0.0f);
     steps(100);
     EXPECT_LT(car->transform().position().z, held.z - 1.0f); // released, it rolls down
+}
+
+// A short drive of the rig (pull away, turn, slide, brake) hashed step by step to a tenth of a millimetre, so
+// that any change to what the wheel solve computes shows here, apart from the trucks' own tuning and driving.
+// When such a change is meant, put the new hash in kRecorded.
+TEST_F(WheelRig, AShortRecordedDriveGivesTheRecordedHash)
+{
+    constexpr std::uint64_t kRecorded = 13620102470675650323ull;
+    build();
+    std::uint64_t hash = 1469598103934665603ull; // FNV-1a
+    auto mix = [&hash](float value)
+    {
+        const auto quantised = static_cast<std::int64_t>(std::llround(static_cast<double>(value) * 10000.0));
+        for (int byte = 0; byte < 8; ++byte)
+        {
+            hash ^= static_cast<std::uint64_t>(quantised >> (8 * byte)) & 0xFFu;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (int step = 0; step < 400; ++step)
+    {
+        if (step == 20)
+            torque(600.0f);
+        if (step == 150)
+            for (int k = 0; k < 2; ++k)
+                wheels[k]->setSteerAngle(25.0f);
+        if (step == 250)
+            torque(0.0f, 1e6f); // locked: the tyres slide
+        if (step == 320)
+            torque(0.0f, 800.0f);
+        steps(1);
+        const glm::vec3 p = car->transform().position();
+        const glm::quat q = car->transform().rotation();
+        for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z})
+            mix(v);
+        for (auto* w : wheels)
+        {
+            mix(w->angularVelocity());
+            mix(w->suspensionLength());
+        }
+    }
+    EXPECT_GT(glm::length(car->transform().position()), 10.0f); // it went somewhere
+    EXPECT_EQ(hash, kRecorded) << "the wheel solve changed; if that is meant, set kRecorded to " << hash;
 }
 
 } // namespace
