@@ -12,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <thread>
 
 namespace
 {
@@ -223,6 +224,22 @@ TEST(SynthesisedSounds, AreMadeInPiecesAsTheMixerReachesThemAndSoundTheSameAsMad
                 << name << " at pitch " << pitch;
         EXPECT_EQ(inPieces->samples(), atOnce->samples()) << name;
     }
+}
+
+TEST(SynthesisedSounds, AClipReadFromTwoThreadsAtOnceIsMadeOnceAndTheSame)
+{
+    // The scene loader's thread may hold a clip the main thread plays.
+    const auto atOnce = gh::SoundSynth::musicLoop()->samples();
+    const auto clip = gh::SoundSynth::musicLoop();
+    std::thread reader(
+        [&]
+        {
+            for (size_t end = 0; end < clip->sampleCount(); end += 5000)
+                (void)clip->prepare(end);
+        });
+    const std::vector<float> read = clip->samples();
+    reader.join();
+    EXPECT_EQ(read, atOnce);
 }
 
 TEST(SynthesisedSounds, AClipMadeInBlocksHandsEachBlockOverOnceAndInOrder)
