@@ -3,6 +3,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Scene.h"
 #include "platform/reflect/AssetRegistry.h"
+#include "platform/render/Texture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -54,6 +55,15 @@ TEST_F(StartUp, TheMenusFirstFrameMakesOnlyTheStartOfWhatItPlays)
     ASSERT_EQ(app.engine().activeScene().name(), "Menu");
     for (const size_t count : made(app))
         EXPECT_LE(count, 2048u) << "a block or two of a sound at most";
+    // Nothing draws headless, so the textures painted by code stay unpainted (the menu's rims are some).
+    auto& assets = *app.engine().service<gh::AssetRegistry>();
+    for (const char* name : {"textures/rim1", "textures/rim6", "textures/checker"})
+    {
+        const auto texture = assets.get<gh::Texture>(name);
+        ASSERT_TRUE(texture) << name;
+        EXPECT_FALSE(texture->pixelsMade()) << name;
+        EXPECT_EQ(texture->pixels().size(), static_cast<size_t>(texture->width()) * texture->height() * 4) << name;
+    }
 }
 
 } // namespace
