@@ -54,7 +54,10 @@ bool Window::displayAvailable()
     // With no display SDL falls back to its offscreen or dummy driver, which shows nothing.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const bool visible = driver != "offscreen" && driver != "dummy";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // A visible display stays started for the window that follows: connecting to it again costs a few
+    // tens of milliseconds of the start. SDL counts the starts, so the window's own close still balances.
+    if (!visible)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return visible;
 }
 

@@ -38,7 +38,8 @@ public:
     Window& operator=(const Window&) = delete;
     ~Window();
 
-    /// True when there is a display to open a window on (or the offscreen driver is asked for).
+    /// True when there is a display to open a window on (or the offscreen driver is asked for); SDL video
+    /// is then left started, so that the window opened next does not connect to the display again.
     [[nodiscard]] static bool displayAvailable();
 
     /// Opens the window and makes its GL context current; false and `error` when it cannot.

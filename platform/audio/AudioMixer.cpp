@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace gh
 {
@@ -126,12 +127,15 @@ bool AudioMixer::mixVoice(Voice& voice, int frames)
     const AudioSource* source = voice.owner.get();
     if (!source)
         return false;
-    const std::vector<float>& s = voice.clip->samples();
-    const double n = static_cast<double>(s.size());
-    if (s.empty())
+    const size_t count = voice.clip->sampleCount();
+    const double n = static_cast<double>(count);
+    if (count == 0)
         return false;
     const bool loop = voice.main && source->loop;
     const double step = std::max(0.01f, source->pitch);
+    // A clip made by code is synthesised as far as this mix reads it (all of it when the mix wraps or ends).
+    const double reach = voice.position + step * frames + 2.0;
+    const std::span<const float> s = voice.clip->prepare(reach < n ? static_cast<size_t>(reach) : count);
     const float gain = m_masterVolume * std::max(0.0f, source->volume) * voice.volumeScale;
     double pos = voice.position;
     for (int i = 0; i < frames; ++i)
@@ -144,7 +148,7 @@ bool AudioMixer::mixVoice(Voice& voice, int frames)
         }
         const auto i0 = static_cast<size_t>(pos);
         const float frac = static_cast<float>(pos - static_cast<double>(i0));
-        const size_t i1 = i0 + 1 < s.size() ? i0 + 1 : (loop ? 0 : i0);
+        const size_t i1 = i0 + 1 < count ? i0 + 1 : (loop ? 0 : i0);
         m_lastMix[i] += gain * (s[i0] + (s[i1] - s[i0]) * frac);
         pos += step;
     }

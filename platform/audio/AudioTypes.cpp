@@ -47,8 +47,9 @@ void registerAudioTypes(TypeRegistry& types)
 
 void registerAudioAssets(AssetRegistry& assets)
 {
-    // A sound file in the assets wins over the built-in sound of the same name, which is synthesised only
-    // when first asked for: commands and scenes that play nothing pay nothing for it.
+    // A sound file in the assets wins over the built-in sound of the same name, which is looked up only
+    // when first asked for and synthesised only as it is played or read: commands and scenes that play
+    // nothing pay nothing for it.
     assets.setLoader<AudioClip>(
         [](AssetRegistry& registry, const std::string& name, std::string& error) -> std::shared_ptr<AudioClip>
         {

@@ -7,8 +7,9 @@ namespace gh
 
 class AudioClip;
 
-/// The game's built-in sounds, made by code at start-up (no sound files needed). Loops are cut so that
-/// their end joins their start; one-shots fade in and out over a few milliseconds so they do not click.
+/// The game's built-in sounds, made by code (no sound files needed). Each clip is synthesised only when it
+/// is first played or read, the longer ones a block at a time as the mixer reaches them. Loops are cut so
+/// that their end joins their start; one-shots fade in and out over a few milliseconds so they do not click.
 class SoundSynth
 {
 public:

@@ -328,24 +328,55 @@ struct Walk
 
 } // namespace
 
+GltfMeshReader::GltfMeshReader() = default;
+GltfMeshReader::~GltfMeshReader() = default;
+
 std::shared_ptr<Mesh> GltfMeshReader::read(const std::string& path, const std::string& part, std::string& error)
 {
+    GltfMeshReader reader;
+    return reader.readPart(path, part, error);
+}
+
+std::shared_ptr<const tinygltf::Model> GltfMeshReader::parse(const std::string& path, std::string& error)
+{
+    std::error_code ec;
+    const auto modified = std::filesystem::last_write_time(path, ec);
+    const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
+    std::lock_guard lock(m_mutex);
+    if (!ec && m_model && path == m_path && modified == m_modified && size == m_size)
+        return m_model;
     tinygltf::TinyGLTF loader;
     const std::string folder = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
     loader.SetFsCallbacks({&tinygltf::FileExists, &tinygltf::ExpandFilePath, &readBufferFile, &tinygltf::WriteWholeFile,
                            const_cast<std::string*>(&folder)});
-    tinygltf::Model model;
+    auto model = std::make_shared<tinygltf::Model>();
     std::string warning, problem;
     const bool binary = path.ends_with(".glb");
-    const bool loaded = binary ? loader.LoadBinaryFromFile(&model, &problem, &warning, path)
-                               : loader.LoadASCIIFromFile(&model, &problem, &warning, path);
+    const bool loaded = binary ? loader.LoadBinaryFromFile(model.get(), &problem, &warning, path)
+                               : loader.LoadASCIIFromFile(model.get(), &problem, &warning, path);
+    if (!loaded)
+    {
+        error = "mesh '" + path + "': " + (problem.empty() ? "not a glTF file" : problem.substr(0, problem.find('\n')));
+        return nullptr;
+    }
+    m_model = ec ? nullptr : model;
+    m_path = path;
+    m_modified = modified;
+    m_size = size;
+    return model;
+}
+
+std::shared_ptr<Mesh> GltfMeshReader::readPart(const std::string& path, const std::string& part, std::string& error)
+{
+    const std::shared_ptr<const tinygltf::Model> parsed = parse(path, error);
+    if (!parsed)
+        return nullptr;
+    const tinygltf::Model& model = *parsed;
     auto fail = [&](const std::string& what) -> std::shared_ptr<Mesh>
     {
         error = "mesh '" + path + "': " + what;
         return nullptr;
     };
-    if (!loaded)
-        return fail(problem.empty() ? "not a glTF file" : problem.substr(0, problem.find('\n')));
     std::vector<int> roots;
     if (model.defaultScene >= 0 && model.defaultScene < static_cast<int>(model.scenes.size()))
         roots = model.scenes[model.defaultScene].nodes;

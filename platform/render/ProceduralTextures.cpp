@@ -44,17 +44,24 @@ float fractal(float u, float v, int period)
     return 0.5f * valueNoise(u, v, period) + 0.3f * valueNoise(u, v, period * 2) + 0.2f * valueNoise(u, v, period * 8);
 }
 
-std::shared_ptr<Texture> paint(int size, const Shader& shader)
+// A size × size texture painted by `shader` when its pixels are first read.
+std::shared_ptr<Texture> paint(int size, Shader shader)
 {
-    std::vector<std::uint8_t> px(static_cast<size_t>(size) * size * 4);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-        {
-            const glm::vec4 c = glm::clamp(shader((x + 0.5f) / size, (y + 0.5f) / size), 0.0f, 1.0f);
-            for (int k = 0; k < 4; ++k)
-                px[(static_cast<size_t>(y) * size + x) * 4 + k] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
-        }
-    return std::make_shared<Texture>(size, size, std::move(px));
+    return std::make_shared<Texture>(size, size,
+                                     [size, shader = std::move(shader)]
+                                     {
+                                         std::vector<std::uint8_t> px(static_cast<size_t>(size) * size * 4);
+                                         for (int y = 0; y < size; ++y)
+                                             for (int x = 0; x < size; ++x)
+                                             {
+                                                 const glm::vec4 c = glm::clamp(
+                                                     shader((x + 0.5f) / size, (y + 0.5f) / size), 0.0f, 1.0f);
+                                                 for (int k = 0; k < 4; ++k)
+                                                     px[(static_cast<size_t>(y) * size + x) * 4 + k] =
+                                                         static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
+                                             }
+                                         return px;
+                                     });
 }
 
 /// Bare tarmac, for lots and yards.

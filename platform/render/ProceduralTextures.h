@@ -8,7 +8,7 @@ namespace gh
 
 class Texture;
 
-/// Textures the game makes by code at start-up, so that scenes can name them like files:
+/// Textures the game paints by code, when first drawn, so that scenes can name them like files:
 /// "textures/asphalt" (road), "textures/tarmac" (bare), "textures/grass", "textures/gravel", "textures/checker",
 /// "textures/stripes", "textures/rim1" … "textures/rim6", "textures/ground" (neutral terrain detail),
 /// "textures/clouds" (sky cover) and "textures/blob" (a soft round contact shadow, clamped).

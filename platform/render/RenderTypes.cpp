@@ -51,8 +51,10 @@ void registerRenderAssets(AssetRegistry& assets)
             error = "texture '" + name + "': no file " + name + " (or .png) in " + registry.directory();
             return nullptr;
         });
+    // One reader for the registry: the parts of a model, loaded one after another, parse its file once.
     assets.setLoader<Mesh>(
-        [](AssetRegistry& registry, const std::string& name, std::string& error) -> std::shared_ptr<Mesh>
+        [gltf = std::make_shared<GltfMeshReader>()](AssetRegistry& registry, const std::string& name,
+                                                    std::string& error) -> std::shared_ptr<Mesh>
         {
             if (name == "primitives/box")
                 return Mesh::box();
@@ -75,8 +77,8 @@ void registerRenderAssets(AssetRegistry& assets)
             const size_t hash = name.find('#');
             const std::string file = name.substr(0, hash);
             if (file.ends_with(".gltf") || file.ends_with(".glb"))
-                return GltfMeshReader::read(registry.path(file), hash == std::string::npos ? "" : name.substr(hash + 1),
-                                            error);
+                return gltf->readPart(registry.path(file), hash == std::string::npos ? "" : name.substr(hash + 1),
+                                      error);
             return Mesh::loadFile(registry.path(name.ends_with(".json") ? name : name + ".json"), error);
         });
 }

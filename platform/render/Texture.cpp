@@ -10,8 +10,44 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
 {
 }
 
+Texture::Texture(int width, int height, Painter painter)
+    : m_width(width), m_height(height), m_painter(std::move(painter))
+{
+}
+
+void Texture::paint() const
+{
+    std::lock_guard lock(m_paintMutex);
+    if (!m_painter)
+        return;
+    m_pixels = m_painter();
+    m_painter = nullptr;
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const
+{
+    paint();
+    return m_pixels;
+}
+
+std::vector<std::uint8_t>& Texture::pixels()
+{
+    paint();
+    return m_pixels;
+}
+
+bool Texture::pixelsMade() const
+{
+    std::lock_guard lock(m_paintMutex);
+    return !m_painter;
+}
+
 void Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba)
 {
+    {
+        std::lock_guard lock(m_paintMutex);
+        m_painter = nullptr;
+    }
     m_width = width;
     m_height = height;
     m_pixels = std::move(rgba);

@@ -3,6 +3,8 @@
 #include "platform/reflect/AssetRegistry.h"
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,11 +13,20 @@ namespace gh
 
 /// An RGBA8 image. Made on any thread (loaded from PNG or filled by code); the renderer uploads it to
 /// the GPU lazily on the main thread and again after `markDirty`. Shared as an asset by name.
+/// A texture painted by code may be painted lazily: its size is known at once, its pixels are made when
+/// first read (the GPU upload, a picture test), so a scene that never draws it (headless) never pays.
 class Texture : public Asset
 {
 public:
+    /// Makes the pixels of a texture painted by code: width × height × 4 bytes, rows from the top.
+    using Painter = std::function<std::vector<std::uint8_t>()>;
+
     Texture() = default;
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
+    /// A width × height texture whose pixels `painter` makes when they are first read. Any thread.
+    Texture(int width, int height, Painter painter);
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
 
     /// Reads a PNG file; returns nullptr and sets `error` when it cannot.
     static std::shared_ptr<Texture> loadPng(const std::string& path, std::string& error);
@@ -23,8 +34,10 @@ public:
     [[nodiscard]] int width() const { return m_width; }
     [[nodiscard]] int height() const { return m_height; }
     /// Pixels, rows from the top, 4 bytes each. Texture coordinate v = 0 is the bottom row, v = 1 the top.
-    [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
-    [[nodiscard]] std::vector<std::uint8_t>& pixels() { return m_pixels; }
+    [[nodiscard]] const std::vector<std::uint8_t>& pixels() const;
+    [[nodiscard]] std::vector<std::uint8_t>& pixels();
+    /// Whether the pixels are made (false only for a lazily painted texture not read yet).
+    [[nodiscard]] bool pixelsMade() const;
     /// Replaces the image (size may change).
     void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
     /// The pixels changed: upload again before the next draw.
@@ -38,9 +51,14 @@ public:
     bool smooth = true;
 
 private:
+    /// Runs the painter if the pixels are still to be made.
+    void paint() const;
+
     int m_width = 0;
     int m_height = 0;
-    std::vector<std::uint8_t> m_pixels;
+    mutable std::vector<std::uint8_t> m_pixels;
+    mutable Painter m_painter;
+    mutable std::mutex m_paintMutex;
     unsigned m_version = 1;
 };
 

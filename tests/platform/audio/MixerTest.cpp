@@ -2,6 +2,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/reflect/AssetRegistry.h"
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <thread>
 
 namespace
 {
@@ -161,6 +163,103 @@ TEST_F(MixerFixture, PitchChangesHowFastTheClipRuns)
     EXPECT_FALSE(a.isPlaying());
 }
 
+// Every built-in sound, by its synthesiser.
+const std::pair<const char*, std::shared_ptr<gh::AudioClip> (*)()> kBuiltInSounds[] = {
+    {"engine", gh::SoundSynth::engineHum},
+    {"skid", gh::SoundSynth::skid},
+    {"collision", gh::SoundSynth::collisionThump},
+    {"coin", gh::SoundSynth::coinChime},
+    {"bell", gh::SoundSynth::pumpBell},
+    {"music", gh::SoundSynth::musicLoop},
+};
+
+// A mixer on its silent device with one source playing `clip` at `pitch`.
+struct OnePlayer
+{
+    gh::Engine engine;
+    std::shared_ptr<gh::AudioMixer> mixer = std::make_shared<gh::AudioMixer>();
+    gh::AudioSource* player = nullptr;
+
+    OnePlayer(std::shared_ptr<gh::AudioClip> clip, float pitch)
+    {
+        engine.log().setEcho(false);
+        engine.setService(mixer);
+        engine.addSystem(*mixer);
+        player = &engine.activeScene().createObject("player").addComponent<gh::AudioSource>();
+        player->clip = std::move(clip);
+        player->loop = true;
+        player->pitch = pitch;
+        player->play();
+    }
+    // Every frame's mix, one after the other.
+    std::vector<float> frames(int n)
+    {
+        std::vector<float> heard;
+        for (int i = 0; i < n; ++i)
+        {
+            engine.runFrame(kFrame);
+            heard.insert(heard.end(), mixer->lastMix().begin(), mixer->lastMix().end());
+        }
+        return heard;
+    }
+};
+
+TEST(SynthesisedSounds, AreMadeInPiecesAsTheMixerReachesThemAndSoundTheSameAsMadeAtOnce)
+{
+    for (const auto& [name, make] : kBuiltInSounds)
+    {
+        const auto atOnce = std::make_shared<gh::AudioClip>(make()->samples());
+        const auto inPieces = make();
+        ASSERT_EQ(inPieces->samplesMade(), 0u) << name << ": nothing is made before it plays";
+        (void)OnePlayer(inPieces, 1.0f).frames(1);
+        if (std::string(name) == "music")
+        {
+            EXPECT_LT(inPieces->samplesMade(), inPieces->sampleCount() / 50)
+                << "the first frame makes only the start of the music";
+        }
+        EXPECT_GE(inPieces->samplesMade(), 736u) << name << ": one frame's samples are made";
+        // Odd pitches read between the made blocks; 600 frames go round the eight-second music loop.
+        for (const float pitch : {1.0f, 1.37f, 0.61f})
+            EXPECT_EQ(OnePlayer(make(), pitch).frames(600), OnePlayer(atOnce, pitch).frames(600))
+                << name << " at pitch " << pitch;
+        EXPECT_EQ(inPieces->samples(), atOnce->samples()) << name;
+    }
+}
+
+TEST(SynthesisedSounds, AClipReadFromTwoThreadsAtOnceIsMadeOnceAndTheSame)
+{
+    // The scene loader's thread may hold a clip the main thread plays.
+    const auto atOnce = gh::SoundSynth::musicLoop()->samples();
+    const auto clip = gh::SoundSynth::musicLoop();
+    std::thread reader(
+        [&]
+        {
+            for (size_t end = 0; end < clip->sampleCount(); end += 5000)
+                (void)clip->prepare(end);
+        });
+    const std::vector<float> read = clip->samples();
+    reader.join();
+    EXPECT_EQ(read, atOnce);
+}
+
+TEST(SynthesisedSounds, AClipMadeInBlocksHandsEachBlockOverOnceAndInOrder)
+{
+    std::vector<std::pair<size_t, size_t>> calls;
+    const gh::AudioClip clip(10, 4,
+                             [&](size_t begin, std::span<float> out)
+                             {
+                                 calls.emplace_back(begin, out.size());
+                                 for (size_t k = 0; k < out.size(); ++k)
+                                     out[k] = static_cast<float>(begin + k);
+                             });
+    EXPECT_EQ(clip.sampleCount(), 10u);
+    EXPECT_EQ(clip.prepare(1).size(), 4u) << "whole blocks";
+    EXPECT_EQ(clip.prepare(3).size(), 4u) << "made already";
+    EXPECT_EQ(clip.prepare(99).size(), 10u);
+    EXPECT_EQ(clip.samples(), (std::vector<float>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(calls, (std::vector<std::pair<size_t, size_t>>{{0, 4}, {4, 4}, {8, 2}}));
+}
+
 void writeWav16(const std::filesystem::path& path, int rate, int channels, const std::vector<std::int16_t>& samples)
 {
     std::ofstream out(path, std::ios::binary);
@@ -238,6 +337,22 @@ TEST_F(SoundAssets, TheBuiltInSoundsAreThereAndBadNamesAreRefused)
     EXPECT_NE(error.find("no file"), std::string::npos) << error;
     EXPECT_FALSE(assets.get<gh::AudioClip>("../../etc/passwd", &error));
     EXPECT_NE(error.find("not a name inside the asset folder"), std::string::npos) << error;
+}
+
+TEST_F(SoundAssets, LoadingABuiltInSoundSynthesisesNothingUntilItIsRead)
+{
+    gh::AssetRegistry assets(dir.string());
+    gh::registerAudioAssets(assets);
+    for (const auto& entry : kBuiltInSounds)
+    {
+        const std::string name = std::string("sounds/") + entry.first;
+        const auto clip = assets.get<gh::AudioClip>(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_EQ(clip->samplesMade(), 0u) << name;
+        EXPECT_EQ(clip->sampleCount(), entry.second()->samples().size()) << name << ": its length is known";
+        const size_t read = clip->samples().size();
+        EXPECT_EQ(clip->samplesMade(), read) << name << ": reading it makes it";
+    }
 }
 
 } // namespace

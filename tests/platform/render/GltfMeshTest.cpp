@@ -142,6 +142,33 @@ std::string writeColoured(const fs::path& dir, int colorAccessor)
     return path.string();
 }
 
+TEST_F(GltfFiles, OneReaderReadsThePartsOfAFileAndSeesTheFileChange)
+{
+    gh::GltfMeshReader reader;
+    const std::string path = write("truck.gltf");
+    const std::string other = write("other.gltf");
+    std::string error;
+    struct Row
+    {
+        const std::string* file;
+        const char* part;
+        size_t triangles;
+    };
+    const Row rows[] = {{&path, "cab", 2}, {&path, "bed", 1}, {&other, "mirror", 1}, {&path, "", 3}};
+    for (const Row& row : rows)
+    {
+        const auto mesh = reader.readPart(*row.file, row.part, error);
+        ASSERT_TRUE(mesh) << error;
+        EXPECT_EQ(mesh->triangleCount(), row.triangles) << row.part;
+    }
+    // The same file rewritten with a fourth node: the reader reads it again.
+    write("truck.gltf", R"(, {"name": "trailer", "mesh": 0, "translation": [0, 0, -20]})");
+    const auto trailer = reader.readPart(path, "trailer", error);
+    ASSERT_TRUE(trailer) << error;
+    EXPECT_FLOAT_EQ(trailer->boundsMin().z, -20.0f);
+    EXPECT_EQ(reader.readPart(path, "", error)->triangleCount(), 4u);
+}
+
 TEST_F(GltfFiles, VertexColoursAreReadFromColor0AndDefaultToWhite)
 {
     struct Row
