@@ -131,7 +131,10 @@ void InputSystem::finger(const SDL_TouchFingerEvent& event, UiSystem* ui)
         }
         const int slot = pointerSlot(contact, true);
         if (ui)
+        {
+            ui->navigator().clear();
             ui->pointerDown(slot, pixel);
+        }
         return;
     }
     const bool first = m_hasFirstFinger && contact == m_firstFinger;
@@ -160,6 +163,8 @@ void InputSystem::handleEvent(const SDL_Event& event)
     {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (event.type == SDL_KEYDOWN)
+                navigateByKey(event.key.keysym.sym);
             if (event.key.repeat == 0)
                 if (const auto control = bindings.key(event.key.keysym.sym))
                     hold(*control, {Device::Key, event.key.keysym.sym}, event.type == SDL_KEYDOWN);
@@ -174,6 +179,7 @@ void InputSystem::handleEvent(const SDL_Event& event)
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !ui)
                 break;
+            ui->navigator().clear();
             ui->pointerDown(pointerSlot(kMouse, true), mousePixel(event.button.x, event.button.y));
             break;
         case SDL_MOUSEBUTTONUP:
@@ -197,6 +203,8 @@ void InputSystem::handleEvent(const SDL_Event& event)
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
+            if (event.type == SDL_CONTROLLERBUTTONDOWN)
+                navigateByPad(event.cbutton.button);
             if (const auto control = bindings.padButton(event.cbutton.button))
                 hold(*control, {Device::PadButton, event.cbutton.button}, event.type == SDL_CONTROLLERBUTTONDOWN);
             break;
@@ -327,6 +335,68 @@ void InputSystem::pedal(Pedal& pedal, const std::string& name, bool down)
     {
         (void)ui->releaseObject(*object);
         pedal.pressed.reset();
+    }
+}
+
+bool InputSystem::navigating() const
+{
+    // While a truck is driven the arrows steer; on menus, panels and a paused level they move the focus.
+    if (m_engine.time().timeScale() <= 0.0f)
+        return true;
+    const SceneObject* pedal = m_engine.findObject(forwardPedal);
+    return !pedal || !pedal->activeInHierarchy();
+}
+
+void InputSystem::navigateByKey(int keycode)
+{
+    UiSystem* ui = m_engine.service<UiSystem>();
+    if (!ui || !navigating())
+        return;
+    switch (keycode)
+    {
+        case SDLK_LEFT:
+            (void)ui->navigator().move(*ui, {-1, 0});
+            break;
+        case SDLK_RIGHT:
+            (void)ui->navigator().move(*ui, {1, 0});
+            break;
+        case SDLK_UP:
+            (void)ui->navigator().move(*ui, {0, 1});
+            break;
+        case SDLK_DOWN:
+            (void)ui->navigator().move(*ui, {0, -1});
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            (void)ui->navigator().activate(*ui);
+            break;
+        default:
+            break;
+    }
+}
+
+void InputSystem::navigateByPad(int button)
+{
+    switch (button)
+    {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            navigateByKey(SDLK_LEFT);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            navigateByKey(SDLK_RIGHT);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            navigateByKey(SDLK_UP);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            navigateByKey(SDLK_DOWN);
+            break;
+        case SDL_CONTROLLER_BUTTON_A:
+            navigateByKey(SDLK_RETURN);
+            break;
+        default:
+            break;
     }
 }
 

@@ -37,7 +37,8 @@ class UiSystem;
 /// pointers. The gas controls (Up, W, gamepad A, d-pad up or right trigger) and the brake controls press the
 /// on-screen pedals — the objects named `forwardPedal` and `backwardPedal` — through the same pointer path
 /// as a finger. The pause controls (Escape, the back button, the gamepad's Start or Back) run the scene's
-/// EscapeAction.
+/// EscapeAction. Where no truck is driven (menus, panels, a paused level) the arrows and the d-pad move the
+/// UI's focus between buttons and Enter, Space or the gamepad's A click the focused one.
 class InputSystem : public EngineSystem
 {
 public:
@@ -100,6 +101,10 @@ private:
     void pedal(Pedal& pedal, const std::string& name, bool down);
     void refreshPedals();
     void openJoystick(int deviceIndex);
+    /// Menus and panels are driven by arrows / d-pad (focus) and Enter, Space or A (click) when no truck is.
+    [[nodiscard]] bool navigating() const;
+    void navigateByKey(int keycode);
+    void navigateByPad(int button);
     /// A pointing device: the mouse, or one finger of one touch device (finger ids repeat across devices).
     using Contact = std::pair<std::int64_t, std::int64_t>;
     static constexpr Contact kMouse{-1, 0};

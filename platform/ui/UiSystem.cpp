@@ -40,7 +40,7 @@ bool isAncestorOrSelf(const SceneObject* ancestor, const SceneObject* object)
 }
 } // namespace
 
-UiSystem::UiSystem(Engine& engine) : m_engine(engine)
+UiSystem::UiSystem(Engine& engine) : m_engine(engine), m_navigator(engine)
 {
 }
 
@@ -129,6 +129,7 @@ void UiSystem::fill(Draw2D& overlay)
 {
     overlay.clear();
     m_layout.fill(overlay, font());
+    m_navigator.draw(*this, overlay);
 }
 
 UiSystem::NodeHit UiSystem::findHit(glm::vec2 screenPixel) const

@@ -3,6 +3,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Handle.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiNavigator.h"
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -84,6 +85,9 @@ public:
     /// Canvas units of a 1280 × 720 reference canvas (match 0.5) for a window pixel.
     [[nodiscard]] glm::vec2 screenToCanvas(glm::vec2 screenPixel) const;
 
+    /// The keyboard and gamepad focus over the buttons (its frame is drawn over the widgets).
+    [[nodiscard]] UiNavigator& navigator() { return m_navigator; }
+
     /// Lays out every canvas now (also done before every hit test). The drawing lists are rebuilt only when
     /// a canvas's hierarchy changed; the rectangles and tints are placed every time.
     void layout();
@@ -131,6 +135,7 @@ private:
     Picker m_picker;
     std::vector<Handle<Canvas>> m_canvases;
     UiLayout m_layout;
+    UiNavigator m_navigator;
     std::map<int, Pointer> m_pointers;
     int m_nextScriptPointer = kScriptPointerBase;
     std::unique_ptr<FontAtlas> m_font;

@@ -12,14 +12,18 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 
 #include <SDL2/SDL.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -493,6 +497,73 @@ TEST_F(InputFixture, EscapeTogglesThePausePanel)
         EXPECT_EQ(menu->pauses, presses[i].pauses);
         EXPECT_EQ(menu->resumes, presses[i].resumes);
     }
+}
+
+// Arrows (or a d-pad) move a focus between the buttons a tap could reach, Enter (or A) clicks it; a driven
+// truck keeps the arrows for steering.
+TEST_F(InputFixture, ArrowsMoveAFocusBetweenReachableButtonsAndEnterClicksIt)
+{
+    std::map<std::string, int> clicks;
+    const auto button = [&](const std::string& name, glm::vec2 centre) -> gh::Button&
+    {
+        auto& b = widget(name, centre, {120, 60}).addComponent<gh::Button>();
+        b.addListener([&clicks, name] { ++clicks[name]; });
+        return b;
+    };
+    button("Play", {200, 600});
+    button("Garage", {200, 500});
+    button("Settings", {200, 400}).interactable = false;
+    button("Rate", {600, 500});
+    auto& covered = button("Covered", {600, 300});
+    gh::SceneObject& panel = widget("Panel", {600, 300}, {300, 200}); // an image over the button
+    frames(1);
+    const auto key = [&](SDL_Keycode k) { send(keyEvent(k, true)), send(keyEvent(k, false)); };
+    const auto focused = [&] { return ui->navigator().focus() ? ui->navigator().focus()->name() : "none"; };
+    SDL_Event padDown{};
+    padDown.type = SDL_CONTROLLERBUTTONDOWN;
+    padDown.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+
+    struct Step
+    {
+        std::function<void()> act;
+        const char* focus;
+    };
+    const Step steps[] = {
+        {[&] { key(SDLK_DOWN); }, "Play"},   // no focus yet: the top-left button
+        {[&] { key(SDLK_UP); }, "Play"},   // nothing above
+        {[&] { send(padDown); }, "Garage"}, // the d-pad as the arrows
+        {[&] { key(SDLK_DOWN); }, "Garage"}, // Settings does not take the focus, Covered is under the panel
+        {[&] { key(SDLK_RIGHT); }, "Rate"},  {[&] { panel.setActive(false), frames(1), key(SDLK_DOWN); }, "Covered"},
+        {[&] { key(SDLK_LEFT); }, "Garage"},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        steps[i].act();
+        EXPECT_EQ(focused(), steps[i].focus) << "step " << i;
+    }
+    key(SDLK_RETURN);
+    SDL_Event a{};
+    a.type = SDL_CONTROLLERBUTTONDOWN;
+    a.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    send(a);
+    EXPECT_EQ(clicks["Garage"], 2);
+    EXPECT_EQ(clicks.size(), 1u);
+    (void)covered;
+
+    // A click or touch of the player's own drops the frame.
+    send(clickEvent(SDL_MOUSEBUTTONDOWN, 0, 10, 10));
+    EXPECT_EQ(focused(), "none");
+    send(clickEvent(SDL_MOUSEBUTTONUP, 0, 10, 10));
+
+    // With the on-screen gas pedal shown and time running, the arrows are the truck's.
+    widget("Forward", {1100, 100}, {150, 150});
+    frames(1);
+    key(SDLK_DOWN);
+    EXPECT_EQ(focused(), "none");
+    engine.time().setTimeScale(0.0f); // a paused level: the pause panel's buttons take the arrows
+    key(SDLK_DOWN);
+    EXPECT_NE(focused(), "none");
+    engine.time().setTimeScale(1.0f);
 }
 
 } // namespace
