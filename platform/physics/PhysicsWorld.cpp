@@ -90,6 +90,9 @@ glm::vec3 velocityOf(const PhysicsRecord& record)
 PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>())
 {
     m_impl->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Bounds are worked out again for awake objects only: static colliders sleep and are re-bounded by
+    // Collider::syncStandalone when they move, bodies wake when moved by code.
+    m_impl->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld()
