@@ -350,6 +350,26 @@ void PhysicsWorld::deliverEvents()
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                            const RigidBody* ignore) const
 {
+    return raycastGroups(origin, direction, maxDistance, hit, ignore, btBroadphaseProxy::AllFilter);
+}
+
+bool PhysicsWorld::raycastBody(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                               const RigidBody* ignore) const
+{
+    RaycastHit body;
+    if (!raycastGroups(origin, direction, maxDistance, body, ignore, kDynamicGroup | kKinematicGroup))
+        return false;
+    RaycastHit scenery;
+    if (raycastGroups(origin, direction, body.distance, scenery, ignore, kStaticGroup) &&
+        scenery.distance < body.distance)
+        return false;
+    hit = body;
+    return true;
+}
+
+bool PhysicsWorld::raycastGroups(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                 RaycastHit& hit, const RigidBody* ignore, int groups) const
+{
     const float length = glm::length(direction);
     if (length < 1e-8f || maxDistance <= 0.0f)
         return false;
@@ -357,6 +377,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const btVector3 from = toBullet(origin);
     const btVector3 to = toBullet(end);
     RayCallback callback(from, to, ignore ? ignore->bullet() : nullptr);
+    callback.m_collisionFilterMask = groups;
     // The default convex ray test is approximate (centimetres off on large boxes); GJK is exact.
     callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     m_impl->world.rayTest(from, to, callback);

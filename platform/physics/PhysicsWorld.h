@@ -49,6 +49,11 @@ public:
     /// `direction` need not be unit length. Returns false when nothing is hit within `maxDistance` metres.
     [[nodiscard]] bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                                const RigidBody* ignore = nullptr) const;
+    /// What raycast finds when it is a rigid body (dynamic or kinematic); false when the nearest hit is static
+    /// or there is none. Cheaper where most rays meet nothing but scenery: the bodies are tried first, the
+    /// static colliders only in front of the body found.
+    [[nodiscard]] bool raycastBody(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                   RaycastHit& hit, const RigidBody* ignore = nullptr) const;
 
     /// The scene is unloading: from now on nothing leaving the world reports a trigger exit.
     void close();
@@ -74,6 +79,9 @@ private:
     struct Pair;
     struct Event;
 
+    /// raycast limited to the colliders in the collision groups `groups`.
+    [[nodiscard]] bool raycastGroups(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                     RaycastHit& hit, const RigidBody* ignore, int groups) const;
     /// Asserts that no step is running (the body and collider lists change only between steps).
     void checkNotStepping() const;
     void syncFromTransforms();

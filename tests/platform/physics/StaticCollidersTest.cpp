@@ -88,4 +88,45 @@ TEST_F(StaticColliders, ATriggerMovedOntoASleepingBallReportsItsEntryOnce)
     EXPECT_EQ(log, std::vector<std::string>{"Zone: enter Ball"});
 }
 
+// raycastBody answers as raycast does when that meets a body, and says no where raycast meets scenery first.
+TEST_F(StaticColliders, ARayForBodiesSeesABodyOnlyWhereNoSceneryIsInFront)
+{
+    box("Wall", {0, 1, 10}, {4, 2, 0.5f});
+    gh::SceneObject& near = ball("Near", {3, 1, 5}, 0.5f, 1.0f, false);
+    ball("Hidden", {0, 1, 15}, 0.5f, 1.0f, false);
+    box("Zone", {-3, 1, 3}, {1, 1, 1}, true);
+    ball("Beyond", {-3, 1, 8}, 0.5f, 1.0f, false);
+    steps(1);
+    const auto& world = scene().extension<gh::PhysicsWorld>();
+    struct Row
+    {
+        float x;
+        const char* expected; ///< the body seen, or "" for none
+    };
+    const Row rows[] = {
+        {3.0f, "Near"},    // a body in front of nothing
+        {0.0f, ""},        // the wall hides the body behind it
+        {1.5f, ""},        // only the wall
+        {-3.0f, "Beyond"}, // a trigger in front hides nothing
+        {-6.0f, ""},       // nothing at all
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.x);
+        const glm::vec3 from(row.x, 1, 0);
+        gh::RaycastHit hit, full;
+        const bool seen = world.raycastBody(from, {0, 0, 1}, 30.0f, hit);
+        EXPECT_EQ(seen ? hit.object->name() : "", row.expected);
+        if (seen)
+        {
+            ASSERT_TRUE(world.raycast(from, {0, 0, 1}, 30.0f, full));
+            EXPECT_EQ(full.object, hit.object);
+            EXPECT_EQ(full.distance, hit.distance);
+        }
+    }
+    gh::RaycastHit hit;
+    EXPECT_FALSE(world.raycastBody({3, 1, 0}, {0, 0, 1}, 30.0f, hit, near.getComponent<gh::RigidBody>()))
+        << "the ignored body is not seen";
+}
+
 } // namespace
