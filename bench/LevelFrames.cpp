@@ -1,11 +1,16 @@
 // The headless cost of one frame of each level, with the chosen truck driving (its autopilot on the
-// circuits, the accelerator held in the open world and the slalom), at quality Ultra.
+// circuits, the accelerator held in the open world and the slalom), at quality Ultra; beside it the floor
+// under the open world's frame: a bare Bullet world holding as many objects, its statics asleep.
 #include "BenchGame.h"
 #include "app/GameSetup.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "progress/SaveState.h"
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -40,6 +45,110 @@ void BM_LevelFrame(benchmark::State& state)
     std::filesystem::remove_all(options.dataDir);
 }
 BENCHMARK(BM_LevelFrame)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
+
+/// Collision objects in the open world's physics world once it is under way (counted once per run).
+int openWorldObjectCount()
+{
+    static const int count = []
+    {
+        gh::Options options = benchOptions("level_count", false);
+        options.truck = 5;
+        SaveState::settingsbutton = 2;
+        int objects = 0;
+        {
+            gh::GameApp app(options, gameHooks());
+            if (app.start())
+            {
+                gh::Engine& engine = app.engine();
+                engine.log().setEcho(false);
+                engine.scenes().loadSceneNow("OpenWorld");
+                engine.runFrame(gh::Time::kHeadlessFrame);
+                if (auto* world = engine.activeScene().findExtension<gh::PhysicsWorld>())
+                    objects = world->objectCount();
+            }
+        }
+        std::filesystem::remove_all(options.dataDir);
+        return objects;
+    }();
+    return count;
+}
+
+/// A plain Bullet world: a ground box, `objects` − 2 static boxes asleep on it in a grid, and one dynamic
+/// box sliding across them at a truck's speed.
+struct BareWorld
+{
+    inline static const btTransform kTruckStart{btQuaternion::getIdentity(), btVector3(-620.0f, 0.8f, -620.0f)};
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape groundShape{btVector3(1000.0f, 1.0f, 1000.0f)};
+    btBoxShape propShape{btVector3(0.5f, 1.0f, 0.5f)};
+    btBoxShape truckShape{btVector3(1.2f, 0.8f, 2.5f)};
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    std::unique_ptr<btRigidBody> truck;
+    float accumulated = 0.0f;
+
+    explicit BareWorld(int objects)
+    {
+        world.setForceUpdateAllAabbs(false);
+        addStatic(groundShape, btVector3(0.0f, -1.0f, 0.0f));
+        for (int i = 0; i < objects - 2; ++i)
+            addStatic(propShape, btVector3(-600.0f + 40.0f * static_cast<float>(i % 30), 1.0f,
+                                           -600.0f + 40.0f * static_cast<float>(i / 30)));
+        btVector3 inertia;
+        truckShape.calculateLocalInertia(3000.0f, inertia);
+        truck = std::make_unique<btRigidBody>(3000.0f, nullptr, &truckShape, inertia);
+        truck->setWorldTransform(kTruckStart);
+        truck->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(truck.get(), 1, 1 | 2);
+    }
+    ~BareWorld()
+    {
+        world.removeRigidBody(truck.get());
+        for (auto& object : statics)
+            world.removeCollisionObject(object.get());
+    }
+
+    void addStatic(btCollisionShape& shape, const btVector3& at)
+    {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(&shape);
+        object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+        object->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        world.addCollisionObject(object.get(), 2, 1);
+        object->forceActivationState(ISLAND_SLEEPING);
+        statics.push_back(std::move(object));
+    }
+
+    /// What one headless frame asks of the physics: the fixed steps due in it.
+    void frame()
+    {
+        accumulated += gh::Time::kHeadlessFrame;
+        while (accumulated >= gh::Time::kFixedStep)
+        {
+            accumulated -= gh::Time::kFixedStep;
+            // Across the grid and back to its corner, so that it keeps driving among the props.
+            if (truck->getWorldTransform().getOrigin().x() > 600.0f)
+                truck->setWorldTransform(kTruckStart);
+            truck->setLinearVelocity(btVector3(10.0f, truck->getLinearVelocity().y(), 10.0f));
+            world.stepSimulation(gh::Time::kFixedStep, 0, gh::Time::kFixedStep);
+        }
+    }
+};
+
+void BM_BareWorldFrame(benchmark::State& state)
+{
+    const int objects = openWorldObjectCount();
+    state.SetLabel(std::to_string(objects) + " objects");
+    BareWorld bare(objects);
+    for (int i = 0; i < 300; ++i)
+        bare.frame();
+    for (auto _ : state)
+        bare.frame();
+}
+BENCHMARK(BM_BareWorldFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

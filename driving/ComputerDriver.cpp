@@ -84,13 +84,13 @@ void ComputerDriver::chooseLane(float dt)
 {
     // A body close ahead (another truck): pull out to the other side of the route for a while.
     const gh::PhysicsWorld& world = scene().extension<gh::PhysicsWorld>();
-    const gh::RigidBody* own = object().getComponent<gh::RigidBody>();
+    const gh::RigidBody* own = body();
     const gh::Transform& t = transform();
     const glm::vec3 eye = t.position() + t.up() * 0.8f;
     for (const float side : {0.0f, -0.9f, 0.9f})
     {
         gh::RaycastHit hit;
-        if (world.raycast(eye + t.right() * side, t.forward(), passDistance, hit, own) && hit.body && hit.body != own &&
+        if (world.raycastBody(eye + t.right() * side, t.forward(), passDistance, hit, own) && hit.body != own &&
             !hit.body->isKinematic)
         {
             const float theirs =
@@ -105,6 +105,17 @@ void ComputerDriver::chooseLane(float dt)
     const float wantedLane = m_passFor > 0.0f ? m_passLane : m_startLane;
     const float step = 2.0f * dt; // metres of lane change per second
     m_lane += std::clamp(wantedLane - m_lane, -step, step);
+}
+
+gh::RigidBody* ComputerDriver::body() const
+{
+    gh::RigidBody* own = m_body.get();
+    if (!own || own->destroyRequested())
+    {
+        own = object().getComponent<gh::RigidBody>();
+        m_body = gh::Handle<gh::RigidBody>(own);
+    }
+    return own;
 }
 
 float ComputerDriver::Progress() const
@@ -144,10 +155,10 @@ void ComputerDriver::HoldAtStart(bool hold)
 
 bool ComputerDriver::rollingForward(const CarController& car) const
 {
-    const gh::RigidBody* body = object().getComponent<gh::RigidBody>();
-    if (!body || car.CurrentSpeed() <= 5.0f)
+    const gh::RigidBody* own = body();
+    if (!own || car.CurrentSpeed() <= 5.0f)
         return false;
-    const glm::vec3 v = glm::normalize(body->velocity());
+    const glm::vec3 v = glm::normalize(own->velocity());
     return glm::dot(v, transform().forward()) > std::cos(glm::radians(50.0f));
 }
 

@@ -11,6 +11,11 @@ class CarController;
 class CarUserControl;
 class WaypointCircuit;
 
+namespace gh
+{
+class RigidBody;
+}
+
 /// Drives the truck on its object around a WaypointCircuit through CarController.Move: steers toward a
 /// point ahead on the route, slows for the bends coming up, and backs out when it has been stuck. It keeps
 /// the lane it starts in (its offset from the route, up to `maxLane`) so that trucks started side by side
@@ -65,9 +70,12 @@ private:
     void drive(CarController& car, float steer, float accel, float brake);
     /// True when the truck rolls forward above 5 mph, where the drive model writes the foot brake.
     [[nodiscard]] bool rollingForward(const CarController& car) const;
+    /// The truck's rigid body, kept between steps and looked up again once it is gone.
+    [[nodiscard]] gh::RigidBody* body() const;
 
     gh::Handle<CarController> m_Car;
     gh::Handle<CarUserControl> m_userControl;
+    mutable gh::Handle<gh::RigidBody> m_body;
     float m_along = 0.0f; ///< route distance of the truck, 0 … length
     float m_startAlong = 0.0f;
     std::int32_t m_wraps = 0; ///< times the route's start was passed forwards, less backwards

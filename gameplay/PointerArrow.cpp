@@ -25,10 +25,10 @@ void PointerArrow::lateUpdate()
     if (!goal)
         return;
     transform().setPosition(truck->transform().position() + glm::vec3(0.0f, height, 0.0f));
-    if (auto* pointer = object().getComponent<DirectionalArrow>())
+    if (DirectionalArrow* arrow = pointer())
     {
-        pointer->target = gh::Handle<gh::SceneObject>(goal);
-        pointer->update();
+        arrow->target = gh::Handle<gh::SceneObject>(goal);
+        arrow->update();
     }
     faceTheCamera();
 }
@@ -43,6 +43,17 @@ void PointerArrow::faceTheCamera()
         return;
     const glm::vec3 at = look->transform().position();
     look->transform().lookAt(at + transform().forward(), camera->transform().position() - at);
+}
+
+DirectionalArrow* PointerArrow::pointer()
+{
+    DirectionalArrow* arrow = m_pointer.get();
+    if (!arrow || arrow->destroyRequested())
+    {
+        arrow = object().getComponent<DirectionalArrow>();
+        m_pointer = gh::Handle<DirectionalArrow>(arrow);
+    }
+    return arrow;
 }
 
 gh::SceneObject* PointerArrow::player()

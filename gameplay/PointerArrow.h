@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class DirectionalArrow;
 class FuelTimer;
 
 /// The arrow that floats over the player's truck and points at the nearest place the player has not
@@ -30,6 +31,9 @@ private:
     [[nodiscard]] gh::SceneObject* player();
     [[nodiscard]] gh::SceneObject* nearestPlace(const glm::vec3& from) const;
     void faceTheCamera();
+    /// The DirectionalArrow on this object, kept between frames and looked up again once it is gone.
+    [[nodiscard]] DirectionalArrow* pointer();
 
     gh::Handle<gh::SceneObject> m_player;
+    gh::Handle<DirectionalArrow> m_pointer;
 };

@@ -74,6 +74,7 @@ void Transform::markMoved()
     if (m_stale)
         return;
     m_stale = true;
+    ++m_version;
     for (SceneObject* child : m_owner.children())
         child->transform().markMoved();
 }
@@ -86,6 +87,13 @@ void Transform::updateWorld() const
     m_world = p ? p->localToWorldMatrix() * local : local;
     m_worldRotation = p ? p->rotation() * m_localRotation : m_localRotation;
     m_stale = false;
+}
+
+std::uint64_t Transform::version() const
+{
+    if (m_stale)
+        updateWorld();
+    return m_version;
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -74,6 +75,10 @@ public:
     [[nodiscard]] const glm::mat4& localToWorldMatrix() const;
     /// Tells the transform that its object has a new parent: the world pose is worked out again.
     void parentChanged() { markMoved(); }
+    /// A number that changes whenever the world pose may have changed after this call (this transform or
+    /// one above it was set). Equal numbers mean an unchanged world pose; a caller that keeps the number
+    /// can skip its work while it stays the same.
+    [[nodiscard]] std::uint64_t version() const;
     [[nodiscard]] glm::vec3 transformPoint(const glm::vec3& local) const;
     [[nodiscard]] glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
     [[nodiscard]] glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
@@ -98,6 +103,9 @@ private:
     mutable glm::mat4 m_world{1.0f};
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool m_stale = true;
+    // Counts the times the kept world pose was dropped. The pose is worked out when the version is read,
+    // so every later change drops it again and moves the count on.
+    std::uint64_t m_version = 0;
 };
 
 } // namespace gh

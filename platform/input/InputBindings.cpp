@@ -50,7 +50,8 @@ InputControl buttonControlNamed(const Json& value)
 {
     const InputControl c = controlNamed(value);
     if (c == InputControl::Steer || c == InputControl::Throttle || c == InputControl::Wheel)
-        throw BindingError("'" + value.get<std::string>() + "' is an axis control; a key or button takes "
+        throw BindingError("'" + value.get<std::string>() +
+                           "' is an axis control; a key or button takes "
                            "steer-left, steer-right, gas, brake or pause");
     return c;
 }

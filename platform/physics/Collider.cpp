@@ -120,9 +120,13 @@ void Collider::join()
     if (isTrigger)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     m_object->setCollisionFlags(flags);
+    m_syncedVersion = transform().version();
+    m_syncedCenter = center;
     m_syncedPosition = worldCenter();
     m_syncedRotation = worldRotation();
     m_object->setWorldTransform(toBullet(m_syncedPosition, m_syncedRotation));
+    m_awake = true;
+    setAwake(false);
     m_world->addStandalone(*this);
 }
 
@@ -155,14 +159,36 @@ void Collider::syncStandalone(PhysicsWorld& world)
 {
     if (!m_object)
         return;
+    // The transform's version says whether anything above moved; only then is the world pose worked out.
+    const std::uint64_t version = transform().version();
+    if (version == m_syncedVersion && center == m_syncedCenter)
+    {
+        setAwake(false);
+        return;
+    }
+    m_syncedVersion = version;
+    m_syncedCenter = center;
     const glm::vec3 p = worldCenter();
     const glm::quat q = worldRotation();
     if (p == m_syncedPosition && q == m_syncedRotation)
+    {
+        setAwake(false);
         return;
+    }
     m_syncedPosition = p;
     m_syncedRotation = q;
     m_object->setWorldTransform(toBullet(p, q));
     world.dynamics().updateSingleAabb(m_object.get());
+    setAwake(true);
+}
+
+void Collider::setAwake(bool moved)
+{
+    const bool awake = moved || m_body != nullptr;
+    if (awake == m_awake)
+        return;
+    m_awake = awake;
+    m_object->forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
 }
 
 } // namespace gh

@@ -4,6 +4,7 @@
 #include "platform/physics/GroundSurface.h"
 #include "platform/reflect/TypeBuilder.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -60,7 +61,9 @@ public:
     [[nodiscard]] glm::quat worldRotation() const;
     /// The world is being destroyed while this collider is in it: drop out without touching it.
     void worldGone();
-    /// Places the own collision object at the collider's transform if it moved (before each step).
+    /// Places the own collision object at the collider's transform if it moved (before each step). A static
+    /// collider sleeps in Bullet, so the world neither re-bounds it nor pairs it with sleeping bodies; it is
+    /// awake for the steps in which it moved.
     void syncStandalone(PhysicsWorld& world);
 
 protected:
@@ -76,6 +79,9 @@ private:
 
     void join();
     void leave();
+    /// Sleeping or awake in Bullet: a static collider sleeps unless it moved in this step; a trigger that
+    /// moves with a body stays awake, as it meets static colliders.
+    void setAwake(bool moved);
 
     std::unique_ptr<btCollisionShape> m_shape;
     std::unique_ptr<btCollisionObject> m_object;
@@ -84,6 +90,9 @@ private:
     PhysicsWorld* m_world = nullptr;
     glm::vec3 m_syncedPosition{0.0f};
     glm::quat m_syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 m_syncedCenter{0.0f};
+    std::uint64_t m_syncedVersion = 0; ///< the transform's version when its pose was last read
+    bool m_awake = false;
 };
 
 } // namespace gh

@@ -135,6 +135,9 @@ glm::vec3 velocityOf(const PhysicsRecord& record)
 PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>())
 {
     m_impl->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Bounds are worked out again for awake objects only: static colliders sleep and are re-bounded by
+    // Collider::syncStandalone when they move, bodies wake when moved by code.
+    m_impl->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld()
@@ -392,11 +395,32 @@ void PhysicsWorld::deliverEvents()
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                            const RigidBody* ignore) const
 {
+    return raycastGroups(origin, direction, maxDistance, hit, ignore, btBroadphaseProxy::AllFilter);
+}
+
+bool PhysicsWorld::raycastBody(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                               const RigidBody* ignore) const
+{
+    RaycastHit body;
+    if (!raycastGroups(origin, direction, maxDistance, body, ignore, kDynamicGroup | kKinematicGroup))
+        return false;
+    RaycastHit scenery;
+    if (raycastGroups(origin, direction, body.distance, scenery, ignore, kStaticGroup) &&
+        scenery.distance < body.distance)
+        return false;
+    hit = body;
+    return true;
+}
+
+bool PhysicsWorld::raycastGroups(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                 RaycastHit& hit, const RigidBody* ignore, int groups) const
+{
     btVector3 from;
     btVector3 to;
     if (!rayEnds({origin, direction, maxDistance}, from, to))
         return false;
     RayCallback callback(from, to, ignore ? ignore->bullet() : nullptr);
+    callback.m_collisionFilterMask = groups;
     // The default convex ray test is approximate (centimetres off on large boxes); GJK is exact.
     callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     m_impl->world.rayTest(from, to, callback);

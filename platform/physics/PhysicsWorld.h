@@ -50,6 +50,11 @@ public:
     /// `direction` need not be unit length. Returns false when nothing is hit within `maxDistance` metres.
     [[nodiscard]] bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                                const RigidBody* ignore = nullptr) const;
+    /// What raycast finds when it is a rigid body (dynamic or kinematic); false when the nearest hit is static
+    /// or there is none. Cheaper where most rays meet nothing but scenery: the bodies are tried first, the
+    /// static colliders only in front of the body found.
+    [[nodiscard]] bool raycastBody(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                   RaycastHit& hit, const RigidBody* ignore = nullptr) const;
 
     /// One ray of raycastGroup: as raycast() takes it.
     struct Ray
@@ -90,6 +95,9 @@ private:
     struct Pair;
     struct Event;
 
+    /// raycast limited to the colliders in the collision groups `groups`.
+    [[nodiscard]] bool raycastGroups(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                     RaycastHit& hit, const RigidBody* ignore, int groups) const;
     /// Asserts that no step is running (the body and collider lists change only between steps).
     void checkNotStepping() const;
     void syncFromTransforms();

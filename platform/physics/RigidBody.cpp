@@ -377,7 +377,8 @@ void RigidBody::syncFromTransform()
 
 void RigidBody::syncToTransform()
 {
-    if (!m_body || isKinematic)
+    // A sleeping body did not move in the step: its transform already holds its pose.
+    if (!m_body || isKinematic || !m_body->isActive())
         return;
     const btTransform& pose = m_body->getWorldTransform();
     const glm::quat q = glm::normalize(toGlm(pose.getRotation()));

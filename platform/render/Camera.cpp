@@ -5,24 +5,85 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <vector>
 
 namespace gh
 {
 
 namespace
 {
+/// The running cameras of the active and the persistent scene, in the order a search of their objects
+/// meets them (an engine service). Searched again after a camera started or stopped running, a scene took
+/// another place or a camera's object moved to another scene; tags and depths are read at every call.
+struct RunningCameras
+{
+    struct Entry
+    {
+        Camera* camera;
+        const Scene* scene;
+    };
+    std::vector<Entry> cameras;
+    const Scene* active = nullptr;
+    const Scene* persistent = nullptr;
+    bool searched = false;
+
+    /// Forgets the list (its cameras may be about to go).
+    void invalidate()
+    {
+        cameras.clear();
+        searched = false;
+    }
+
+    [[nodiscard]] bool stillValid(Engine& engine) const
+    {
+        if (!searched || active != &engine.scenes().activeScene() || persistent != &engine.scenes().persistentScene())
+            return false;
+        for (const Entry& e : cameras)
+            if (&e.camera->scene() != e.scene)
+                return false;
+        return true;
+    }
+
+    void search(Engine& engine)
+    {
+        cameras.clear();
+        active = &engine.scenes().activeScene();
+        persistent = &engine.scenes().persistentScene();
+        for (const Scene* scene : {active, persistent})
+            for (const auto& object : scene->objects())
+            {
+                if (!object->activeInHierarchy())
+                    continue;
+                for (const auto& c : object->components())
+                    if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->isActiveAndEnabled())
+                        cameras.push_back({cam, scene});
+            }
+        searched = true;
+    }
+};
+
+RunningCameras& runningCameras(Engine& engine)
+{
+    RunningCameras* cache = engine.service<RunningCameras>();
+    if (!cache)
+    {
+        auto made = std::make_shared<RunningCameras>();
+        cache = made.get();
+        engine.setService(std::move(made));
+    }
+    return *cache;
+}
+
 template <typename Pick> Camera* findCamera(Engine& engine, Pick&& better)
 {
+    RunningCameras& cache = runningCameras(engine);
+    if (!cache.stillValid(engine))
+        cache.search(engine);
     Camera* best = nullptr;
-    for (Scene* scene : {&engine.scenes().activeScene(), &engine.scenes().persistentScene()})
-        for (const auto& object : scene->objects())
-        {
-            if (!object->activeInHierarchy())
-                continue;
-            for (const auto& c : object->components())
-                if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->isActiveAndEnabled() && better(cam, best))
-                    best = cam;
-        }
+    for (const RunningCameras::Entry& e : cache.cameras)
+        if (e.camera->isActiveAndEnabled() && better(e.camera, best))
+            best = e.camera;
     return best;
 }
 } // namespace
@@ -33,6 +94,16 @@ void Camera::describe(TypeBuilder<Camera>& t)
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane)
         .field("depth", &Camera::depth);
+}
+
+void Camera::onEnable()
+{
+    runningCameras(engine()).invalidate();
+}
+
+void Camera::onDisable()
+{
+    runningCameras(engine()).invalidate();
 }
 
 Camera* Camera::current(Engine& engine)

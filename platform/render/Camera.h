@@ -25,6 +25,10 @@ public:
     /// The main camera: the first running camera tagged "MainCamera", else the current one.
     [[nodiscard]] static Camera* main(Engine& engine);
 
+    /// A camera starting or stopping to run makes the engine's list of running cameras search again.
+    void onEnable() override;
+    void onDisable() override;
+
     /// World to view (OpenGL's right-handed view space, looking down −z).
     [[nodiscard]] glm::mat4 viewMatrix() const;
     /// View to clip for a picture `aspect` = width / height.

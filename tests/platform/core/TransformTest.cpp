@@ -118,4 +118,62 @@ TEST(Transform, LookAtPointsForwardWithUpKeptUp)
     expectNear(arrow.transform().forward(), {0, 1, 0});
 }
 
+// The version of a transform moves on with every change of its world pose (from above or its own) and
+// stays while nothing above it changes, so callers can skip work on an unchanged pose.
+TEST(Transform, TheVersionMovesOnWithEveryChangeAboveAndOnlyThen)
+{
+    gh::Engine engine;
+    auto& root = engine.activeScene().createObject("root");
+    auto& middle = engine.activeScene().createObject("middle");
+    auto& leaf = engine.activeScene().createObject("leaf");
+    auto& other = engine.activeScene().createObject("other");
+    middle.setParent(&root, false);
+    leaf.setParent(&middle, false);
+    struct Step
+    {
+        const char* change;
+        std::function<void()> act;
+        bool moves;
+    };
+    const Step steps[] = {
+        {"read only", [&] { (void)leaf.transform().position(); }, false},
+        {"root moved",
+         [&] {
+             root.transform().setPosition({1, 0, 0});
+         },
+         true},
+        {"root moved twice",
+         [&]
+         {
+             root.transform().setPosition({2, 0, 0});
+             root.transform().setPosition({3, 0, 0});
+         },
+         true},
+        {"middle grown",
+         [&] {
+             middle.transform().setLocalScale({2, 2, 2});
+         },
+         true},
+        {"leaf turned", [&] { leaf.transform().rotate(glm::vec3(0, 30, 0)); }, true},
+        {"another object moved",
+         [&] {
+             other.transform().setPosition({0, 5, 0});
+         },
+         false},
+        {"middle under another parent", [&] { middle.setParent(&other, false); }, true},
+        {"old root moved",
+         [&] {
+             root.transform().setPosition({9, 0, 0});
+         },
+         false},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.change);
+        const std::uint64_t before = leaf.transform().version();
+        step.act();
+        EXPECT_EQ(leaf.transform().version() != before, step.moves);
+    }
+}
+
 } // namespace

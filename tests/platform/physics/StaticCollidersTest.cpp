@@ -1,0 +1,132 @@
+#include "PhysicsFixture.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <functional>
+
+namespace
+{
+
+struct StaticColliders : PhysicsFixture
+{
+    /// The name of the object a ray straight down at (x, z) meets first, or "" for none.
+    std::string below(float x, float z)
+    {
+        gh::RaycastHit hit;
+        if (!scene().extension<gh::PhysicsWorld>().raycast({x, 20, z}, {0, -1, 0}, 40.0f, hit))
+            return "";
+        return hit.object ? hit.object->name() : "?";
+    }
+};
+
+// A static collider sleeps in Bullet and is placed again only when its transform changed; every change
+// above it (a parent's move or turn, its own move, its centre) must still reach Bullet by the next step.
+TEST_F(StaticColliders, EveryChangeAboveAStaticColliderMovesItsCollisionObject)
+{
+    gh::SceneObject& root = scene().createObject("Root");
+    gh::SceneObject& block = box("Block", {0, 0, 0}, {1, 1, 1});
+    block.setParent(&root, false);
+    const gh::BoxCollider& collider = *block.getComponent<gh::BoxCollider>();
+    const btCollisionObject& bullet = *collider.standaloneObject();
+    struct Row
+    {
+        const char* change;
+        std::function<void()> act;
+        glm::vec2 at; ///< where the block is now (x, z)
+    };
+    const Row rows[] = {
+        {"none", [] {}, {0, 0}},
+        {"parent moved",
+         [&] {
+             root.transform().setPosition({5, 0, 0});
+         },
+         {5, 0}},
+        {"parent turned",
+         [&] {
+             root.transform().setEulerAngles({0, 90, 0});
+         },
+         {5, 0}},
+        {"own move, turned parent",
+         [&] {
+             block.transform().setLocalPosition({0, 0, 3});
+         },
+         {8, 0}},
+        {"centre moved",
+         [&] {
+             block.getComponent<gh::BoxCollider>()->center = {0, 0, 3};
+         },
+         {11, 0}},
+        {"set to the same place",
+         [&] {
+             root.transform().setPosition({5, 0, 0});
+         },
+         {11, 0}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.change);
+        row.act();
+        steps(1);
+        EXPECT_EQ(below(row.at.x, row.at.y), "Block");
+        steps(1);
+        EXPECT_EQ(bullet.getActivationState(), ISLAND_SLEEPING) << "still, it sleeps";
+    }
+    EXPECT_EQ(below(0, 0), "") << "nothing is left at the first place";
+}
+
+// A trigger moved onto a ball that sleeps at rest reports the entry (it is awake while it moves), and no
+// exit while it stays there asleep.
+TEST_F(StaticColliders, ATriggerMovedOntoASleepingBallReportsItsEntryOnce)
+{
+    box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    gh::SceneObject& ball = this->ball("Ball", {0, 0.5f, 0});
+    gh::SceneObject& zone = box("Zone", {8, 1, 0}, {2, 2, 2}, true);
+    watch(zone);
+    steps(250);
+    ASSERT_FALSE(ball.getComponent<gh::RigidBody>()->bullet()->isActive()) << "the ball sleeps at rest";
+    zone.transform().setPosition({0, 1, 0});
+    steps(50);
+    EXPECT_EQ(log, std::vector<std::string>{"Zone: enter Ball"});
+}
+
+// raycastBody answers as raycast does when that meets a body, and says no where raycast meets scenery first.
+TEST_F(StaticColliders, ARayForBodiesSeesABodyOnlyWhereNoSceneryIsInFront)
+{
+    box("Wall", {0, 1, 10}, {4, 2, 0.5f});
+    gh::SceneObject& near = ball("Near", {3, 1, 5}, 0.5f, 1.0f, false);
+    ball("Hidden", {0, 1, 15}, 0.5f, 1.0f, false);
+    box("Zone", {-3, 1, 3}, {1, 1, 1}, true);
+    ball("Beyond", {-3, 1, 8}, 0.5f, 1.0f, false);
+    steps(1);
+    const auto& world = scene().extension<gh::PhysicsWorld>();
+    struct Row
+    {
+        float x;
+        const char* expected; ///< the body seen, or "" for none
+    };
+    const Row rows[] = {
+        {3.0f, "Near"},    // a body in front of nothing
+        {0.0f, ""},        // the wall hides the body behind it
+        {1.5f, ""},        // only the wall
+        {-3.0f, "Beyond"}, // a trigger in front hides nothing
+        {-6.0f, ""},       // nothing at all
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.x);
+        const glm::vec3 from(row.x, 1, 0);
+        gh::RaycastHit hit, full;
+        const bool seen = world.raycastBody(from, {0, 0, 1}, 30.0f, hit);
+        EXPECT_EQ(seen ? hit.object->name() : "", row.expected);
+        if (seen)
+        {
+            ASSERT_TRUE(world.raycast(from, {0, 0, 1}, 30.0f, full));
+            EXPECT_EQ(full.object, hit.object);
+            EXPECT_EQ(full.distance, hit.distance);
+        }
+    }
+    gh::RaycastHit hit;
+    EXPECT_FALSE(world.raycastBody({3, 1, 0}, {0, 0, 1}, 30.0f, hit, near.getComponent<gh::RigidBody>()))
+        << "the ignored body is not seen";
+}
+
+} // namespace
