@@ -57,6 +57,7 @@ std::string usageText()
            "Options:\n"
            "  --headless          no window and no sound, same game\n"
            "  --fullscreen        start in full screen (F11 toggles it)\n"
+           "  --gles              draw through OpenGL ES 3.0 (also the fallback where desktop GL is missing)\n"
            "  --demo              the autopilot tours the game modes\n"
            "  --data-dir DIR      where the preference store and the log live\n"
            "                      (default: $XDG_DATA_HOME/gearhaul or ~/.local/share/gearhaul)\n"
@@ -102,6 +103,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
             o.demo = true;
         else if (a == "--fullscreen")
             o.fullscreen = true;
+        else if (a == "--gles")
+            o.gles = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--version")

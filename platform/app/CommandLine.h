@@ -14,6 +14,7 @@ struct Options
     bool headless = false; ///< no window and no sound
     bool demo = false;     ///< the autopilot tours the game
     bool fullscreen = false;
+    bool gles = false; ///< an OpenGL ES 3.0 context
     bool help = false;
     bool version = false;
     std::string dataDir;    ///< where the preference store and the log live

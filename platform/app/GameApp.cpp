@@ -162,6 +162,7 @@ void GameApp::openWindow()
         return;
     WindowOptions options;
     options.fullscreen = m_options.fullscreen;
+    options.gles = m_options.gles;
     options.offscreen = m_options.headless;
     options.vsync = !m_options.headless;
     auto window = std::make_unique<Window>();

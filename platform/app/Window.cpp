@@ -75,33 +75,15 @@ bool Window::open(const WindowOptions& options, std::string& error)
         return false;
     }
     m_ownsVideo = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.resizable)
-        flags |= SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
-    if (!m_window)
+    // Desktop GL 3.3 core unless OpenGL ES 3.0 is asked for; where the desktop context cannot be made (a
+    // phone-class driver, a GLES-only server) the game tries ES before it gives up.
+    if (!createWindowAndContext(options, options.gles, error))
     {
-        error = sdlError("cannot open a window");
-        close();
-        return false;
-    }
-    m_context = SDL_GL_CreateContext(m_window);
-    if (!m_context)
-    {
-        error = sdlError("cannot make an OpenGL 3.3 core context");
-        close();
-        return false;
+        if (options.gles || !createWindowAndContext(options, true, error))
+        {
+            close();
+            return false;
+        }
     }
     SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
     if (options.vsync && !options.offscreen)
@@ -153,6 +135,41 @@ void Window::setIcon(int width, int height, const std::uint8_t* rgba)
         return;
     SDL_SetWindowIcon(m_window, icon);
     SDL_FreeSurface(icon);
+}
+
+bool Window::createWindowAndContext(const WindowOptions& options, bool gles, std::string& error)
+{
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
+    if (!m_window)
+    {
+        error = sdlError("cannot open a window");
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context)
+    {
+        error = sdlError(gles ? "cannot make an OpenGL ES 3.0 context" : "cannot make an OpenGL 3.3 core context");
+        return false;
+    }
+    m_gles = gles;
+    return true;
 }
 
 glm::ivec2 Window::pointSize() const

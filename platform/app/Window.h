@@ -23,6 +23,8 @@ struct WindowOptions
     bool vsync = true;
     /// No visible window: SDL's offscreen driver gives a real GL context through EGL (tests, benchmarks).
     bool offscreen = false;
+    /// An OpenGL ES 3.0 context instead of desktop GL 3.3 core (which, when missing, falls back to ES anyway).
+    bool gles = false;
     /// Key that flips full screen (an SDL keycode; 0 for none). Default F11.
     int fullscreenKey = 0x40000044;
 };
@@ -59,6 +61,8 @@ public:
     [[nodiscard]] glm::ivec2 pointSize() const;
     void setFullscreen(bool fullscreen);
     [[nodiscard]] bool fullscreen() const { return m_fullscreen; }
+    /// The context is OpenGL ES 3.0 (asked for, or the fallback where desktop GL is missing).
+    [[nodiscard]] bool gles() const { return m_gles; }
     /// Shows the frame drawn into the back buffer.
     void swap();
 
@@ -72,12 +76,15 @@ public:
                                        const std::vector<std::uint8_t>& rgba, std::string& error);
 
 private:
+    bool createWindowAndContext(const WindowOptions& options, bool gles, std::string& error);
+
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     WindowOptions m_options;
     bool m_fullscreen = false;
     bool m_quit = false;
     bool m_ownsVideo = false;
+    bool m_gles = false;
 };
 
 } // namespace gh

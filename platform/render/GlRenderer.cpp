@@ -129,12 +129,19 @@ bool GlRenderer::isSoftwareRenderer(std::string_view glRenderer)
     return false;
 }
 
+ShaderDialect GlRenderer::dialectFor(std::string_view glVersion)
+{
+    return glVersion.starts_with("OpenGL ES") ? ShaderDialect::GlslEs300 : ShaderDialect::Glsl330;
+}
+
 bool GlRenderer::initialize(std::string& error)
 {
+    // The shaders are written once; the context says which GLSL they are compiled as.
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const ShaderDialect dialect = dialectFor(version ? version : "");
     ShaderProgram* programs[] = {&m_mesh, &m_depth, &m_sky, &m_effect, &m_overlay};
     for (size_t i = 0; i < std::size(kPrograms); ++i)
-        if (!programs[i]->build(kPrograms[i].name, kPrograms[i].vertex, kPrograms[i].fragmentText(),
-                                ShaderDialect::Glsl330, error))
+        if (!programs[i]->build(kPrograms[i].name, kPrograms[i].vertex, kPrograms[i].fragmentText(), dialect, error))
             return false;
     glGenVertexArrays(1, &m_emptyVao);
     glGenVertexArrays(1, &m_effectVao);
@@ -146,7 +153,8 @@ bool GlRenderer::initialize(std::string& error)
     glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
     if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
     {
-        m_deviceName = name;
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        m_deviceName = std::string(name) + (version ? std::string(", ") + version : "");
         m_software = isSoftwareRenderer(name);
     }
     m_mesh.use();

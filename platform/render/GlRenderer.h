@@ -44,6 +44,8 @@ public:
     /// draws without multisamples and with four soft-shadow taps instead of nine; on a GPU the presets
     /// hold as they are.
     [[nodiscard]] static bool isSoftwareRenderer(std::string_view glRenderer);
+    /// The GLSL dialect of a context from its GL_VERSION text ("OpenGL ES 3.0 …" or a desktop version).
+    [[nodiscard]] static ShaderDialect dialectFor(std::string_view glVersion);
     [[nodiscard]] bool softwareRendering() const { return m_software; }
     /// The driver's name for the device that draws (GL_RENDERER), for the log.
     [[nodiscard]] const std::string& deviceName() const { return m_deviceName; }

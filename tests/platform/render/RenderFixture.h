@@ -36,6 +36,8 @@ protected:
             tried = true;
             gh::WindowOptions options;
             options.offscreen = true;
+            // The same tests run a second time in an OpenGL ES 3.0 context (the "gles." tests).
+            options.gles = std::getenv("GEARHAUL_GLES") != nullptr;
             options.width = kWidth;
             options.height = kHeight;
             (void)window.open(options, openError);

@@ -47,6 +47,27 @@ INSTANTIATE_TEST_SUITE_P(Presets, QualityLevelTest, ::testing::Values(0, 1, 2),
                              return std::string(info.param == 0 ? "Low" : info.param == 1 ? "High" : "Ultra");
                          });
 
+TEST(ShaderDialectTest, TheContextsVersionTellsTheDialect)
+{
+    const std::pair<const char*, gh::ShaderDialect> cases[] = {
+        {"OpenGL ES 3.2 Mesa 22.3.6", gh::ShaderDialect::GlslEs300},
+        {"OpenGL ES 3.0 (ANGLE 2.1)", gh::ShaderDialect::GlslEs300},
+        {"4.5 (Core Profile) Mesa 22.3.6", gh::ShaderDialect::Glsl330},
+        {"3.3.0 NVIDIA 535.104.05", gh::ShaderDialect::Glsl330},
+        {"", gh::ShaderDialect::Glsl330},
+    };
+    for (const auto& [version, dialect] : cases)
+        EXPECT_EQ(gh::GlRenderer::dialectFor(version), dialect) << version;
+}
+
+// The "gles." run of these tests draws in a real OpenGL ES context, and the desktop run in desktop GL.
+TEST_F(RenderFixture, TheTestsDrawInTheContextTheirRunAsksFor)
+{
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    EXPECT_EQ(version.starts_with("OpenGL ES"), std::getenv("GEARHAUL_GLES") != nullptr) << version;
+    EXPECT_EQ(window.gles(), std::getenv("GEARHAUL_GLES") != nullptr);
+}
+
 TEST(SoftwareRendererTest, RenderersThatDrawOnTheCpuAreToldByName)
 {
     const std::pair<const char*, bool> cases[] = {
@@ -111,7 +132,9 @@ TEST_P(FarClipTest, ObjectsBeyondTheFarClipAreNotDrawn)
 
 INSTANTIATE_TEST_SUITE_P(Distances, FarClipTest,
                          ::testing::Values(FarClipCase{40.0f, false}, FarClipCase{60.0f, true},
-                                           FarClipCase{170.0f, true}));
+                                           FarClipCase{170.0f, true}),
+                         [](const auto& info)
+                         { return "farClip" + std::to_string(static_cast<int>(info.param.farClip)); });
 
 TEST_F(RenderFixture, FogTintsADistantObjectTowardsTheFogColour)
 {
@@ -173,7 +196,13 @@ TEST_P(ShadowTest, ABoxShadowsTheGroundOnlyWhenShadowsAreOn)
 INSTANTIATE_TEST_SUITE_P(Settings, ShadowTest,
                          ::testing::Values(ShadowCase{gh::ShadowQuality::Disable, false},
                                            ShadowCase{gh::ShadowQuality::HardOnly, true},
-                                           ShadowCase{gh::ShadowQuality::All, true}));
+                                           ShadowCase{gh::ShadowQuality::All, true}),
+                         [](const auto& info)
+                         {
+                             return std::string(info.param.shadows == gh::ShadowQuality::Disable    ? "Disable"
+                                                : info.param.shadows == gh::ShadowQuality::HardOnly ? "HardOnly"
+                                                                                                    : "All");
+                         });
 
 // A texture whose left half is red and right half green.
 std::shared_ptr<gh::Texture> halves()
@@ -302,7 +331,9 @@ TEST_P(OverlayAlphaTest, AGroupsAlphaBlendsTheQuadOverThePicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(Alphas, OverlayAlphaTest,
-                         ::testing::Values(AlphaCase{1.0f, 255.0f}, AlphaCase{0.5f, 128.0f}, AlphaCase{0.0f, 0.0f}));
+                         ::testing::Values(AlphaCase{1.0f, 255.0f}, AlphaCase{0.5f, 128.0f}, AlphaCase{0.0f, 0.0f}),
+                         [](const auto& info)
+                         { return "alpha" + std::to_string(static_cast<int>(info.param.alpha * 100)); });
 
 TEST_F(RenderFixture, OverlayTexturesAreTintedAndKeepTheirOrientation)
 {

@@ -204,7 +204,14 @@ INSTANTIATE_TEST_SUITE_P(Hsv, ColorPickerColours,
                                            ColorCase{2.0f / 3, 1, 0.5f, 1, {0, 0, 0.5f, 1}},
                                            ColorCase{1.0f / 6, 0.5f, 1, 0.25f, {1, 1, 0.5f, 0.25f}},
                                            ColorCase{1.0f, 1, 1, 1, {1, 0, 0, 1}},
-                                           ColorCase{0.5f, 1, 0, 0, {0, 0, 0, 0}}));
+                                           ColorCase{0.5f, 1, 0, 0, {0, 0, 0, 0}}),
+                         [](const auto& info)
+                         {
+                             // "h100_s100_v50_a100" for h 1, s 1, v 0.5, a 1.
+                             const auto pc = [](float v) { return std::to_string(static_cast<int>(v * 100 + 0.5f)); };
+                             const ColorCase& c = info.param;
+                             return "h" + pc(c.h) + "_s" + pc(c.s) + "_v" + pc(c.v) + "_a" + pc(c.a);
+                         });
 
 TEST_F(PointerFixture, DraggingOnTheColourPickerSetsItsValues)
 {
