@@ -10,6 +10,7 @@
 
 #include <SDL2/SDL.h>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -178,17 +179,25 @@ TEST_F(BindingsFixture, ARacingWheelSteersAtOnceAndItsPedalsPressThroughTheirBin
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
-TEST_F(BindingsFixture, TheGamesMappingFileTeachesSdlAPad)
+// Pads SDL does not know come from the game's mapping file and from $SDL_GAMECONTROLLERCONFIG.
+TEST_F(BindingsFixture, TheGamesMappingFileAndTheEnvironmentTeachSdlPads)
 {
-    const std::string guid = "03000000aaaa0000bbbb000001000000";
+    const std::string fromFile = "03000000aaaa0000bbbb000001000000";
+    const std::string fromEnvironment = "03000000cccc0000dddd000001000000";
     const auto file = std::filesystem::temp_directory_path() / "gh_gamecontrollerdb_test.txt";
     std::ofstream(file) << "# a pad SDL does not know\n"
-                        << guid << ",Test Pad,a:b0,b:b1,leftx:a0,lefty:a1,platform:Linux,\n";
+                        << fromFile << ",File Pad,a:b0,b:b1,leftx:a0,lefty:a1,platform:Linux,\n";
+    const std::string environment = fromEnvironment + ",Environment Pad,a:b0,b:b1,platform:Linux,";
+    ASSERT_EQ(setenv("SDL_GAMECONTROLLERCONFIG", environment.c_str(), 1), 0);
     input->openGamepads(file.string());
-    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid.c_str()));
-    ASSERT_NE(mapping, nullptr);
-    EXPECT_NE(std::string(mapping).find("Test Pad"), std::string::npos);
-    SDL_free(mapping);
+    for (const auto& [guid, name] : {std::pair{fromFile, "File Pad"}, std::pair{fromEnvironment, "Environment Pad"}})
+    {
+        char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid.c_str()));
+        ASSERT_NE(mapping, nullptr) << name;
+        EXPECT_NE(std::string(mapping).find(name), std::string::npos);
+        SDL_free(mapping);
+    }
+    unsetenv("SDL_GAMECONTROLLERCONFIG");
     std::filesystem::remove(file);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
