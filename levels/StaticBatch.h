@@ -1,7 +1,18 @@
 #pragma once
 
+#include "levels/MeshBatch.h"
 #include "platform/core/Component.h"
+#include "platform/core/Preparable.h"
 #include "platform/reflect/TypeBuilder.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+namespace gh
+{
+class MeshRenderer;
+}
 
 /// Merges the scenery under its object into one mesh per material when the scene starts: every mesh
 /// renderer of the object's descendants (placed prefabs: houses, fences, cranes …) is drawn by a merged
@@ -10,11 +21,15 @@
 ///
 /// Scenery spread along a whole race track is batched by `tile`: pieces in the same square of the ground
 /// (world metres) share meshes, so that the renderer still leaves out the squares out of view.
-class StaticBatch : public gh::Component
+class StaticBatch : public gh::Component, public gh::Preparable
 {
 public:
+    StaticBatch();
+    ~StaticBatch() override;
     static void describe(gh::TypeBuilder<StaticBatch>& t);
     void start() override;
+    /// Merges the pieces on the loader thread, as they will stand once the scene has woken.
+    void prepare() override;
 
     /// Side of the square tiles (world metres) whose pieces are merged apart; 0: everything in one batch.
     float tile = 0.0f;
@@ -23,5 +38,27 @@ public:
     [[nodiscard]] int mergedRenderers() const { return m_merged; }
 
 private:
+    /// One merged piece as it was when merged: a merge is used only for the same pieces in the same places.
+    struct Piece
+    {
+        const gh::MeshRenderer* renderer;
+        const gh::Mesh* mesh;
+        unsigned meshVersion;
+        const gh::Material* material;
+        glm::mat4 world;
+        bool castShadows;
+        bool receiveShadows;
+        bool operator==(const Piece&) const = default;
+    };
+    struct Merge
+    {
+        glm::mat4 place{1.0f}; ///< the object's local-to-world matrix
+        std::vector<Piece> pieces;
+        std::vector<MeshBatch> batches;
+    };
+    [[nodiscard]] std::vector<Piece> piecesOf(const std::vector<gh::MeshRenderer*>& renderers) const;
+    [[nodiscard]] std::vector<MeshBatch> merge(const std::vector<gh::MeshRenderer*>& renderers) const;
+
     int m_merged = 0;
+    std::unique_ptr<Merge> m_prepared; ///< made by prepare(), until start takes it
 };
