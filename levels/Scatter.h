@@ -43,6 +43,16 @@ public:
     void awake() override;
     /// Places the items and merges their meshes on the loader thread.
     void prepare() override;
+    /// Calls `fn` as MeshBatch::forEachGroup does for each merged mesh the prepared items will draw (children
+    /// of this object, in order); false when nothing is prepared.
+    template <typename Fn> bool forEachPreparedGroup(Fn&& fn) const
+    {
+        if (!m_prepared)
+            return false;
+        for (const MeshBatch& batch : m_prepared->batches)
+            batch.forEachGroup(fn);
+        return true;
+    }
 
     std::string kind = "trees";                 ///< "trees", "rocks", "buildings" or "roadside"
     glm::vec4 area{0.0f, 0.0f, 100.0f, 100.0f}; ///< centre x, z and width, depth, world metres

@@ -1,5 +1,6 @@
 #include "levels/StaticBatch.h"
 
+#include "levels/Scatter.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -10,20 +11,22 @@
 
 namespace
 {
-// The mesh renderers that can be merged: enabled, active (`active` says which children are), with a mesh
-// and a shared material.
-template <typename Active>
-void collect(gh::SceneObject& object, const Active& active, std::vector<gh::MeshRenderer*>& out)
+// A renderer that can be merged: enabled, with a mesh and a shared material.
+bool mergeable(const gh::MeshRenderer* renderer)
+{
+    return renderer && renderer->enabled() && renderer->mesh && renderer->sharedMaterial && !renderer->hasOwnMaterial();
+}
+
+// The mesh renderers that can be merged, on active objects.
+void collect(gh::SceneObject& object, std::vector<gh::MeshRenderer*>& out)
 {
     for (gh::SceneObject* child : object.children())
     {
-        if (!active(*child))
+        if (!child->activeInHierarchy())
             continue;
-        auto* renderer = child->getComponent<gh::MeshRenderer>();
-        if (renderer && renderer->enabled() && renderer->mesh && renderer->sharedMaterial &&
-            !renderer->hasOwnMaterial())
+        if (auto* renderer = child->getComponent<gh::MeshRenderer>(); mergeable(renderer))
             out.push_back(renderer);
-        collect(*child, active, out);
+        collect(*child, out);
     }
 }
 } // namespace
@@ -43,28 +46,24 @@ void StaticBatch::describe(gh::TypeBuilder<StaticBatch>& t)
             });
 }
 
-std::vector<StaticBatch::Piece> StaticBatch::piecesOf(const std::vector<gh::MeshRenderer*>& renderers) const
+StaticBatch::Piece StaticBatch::pieceOf(const gh::MeshRenderer& r)
 {
-    std::vector<Piece> out;
-    out.reserve(renderers.size());
-    for (const gh::MeshRenderer* r : renderers)
-        out.push_back({r, r->mesh.get(), r->mesh->version(), r->sharedMaterial.get(),
-                       r->transform().localToWorldMatrix(), r->castShadows, r->receiveShadows});
-    return out;
+    return {r.mesh,        r.mesh->version(), r.sharedMaterial, r.transform().localToWorldMatrix(),
+            r.castShadows, r.receiveShadows};
 }
 
-std::vector<MeshBatch> StaticBatch::merge(const std::vector<gh::MeshRenderer*>& renderers) const
+std::vector<MeshBatch> StaticBatch::merge(const std::vector<Piece>& pieces) const
 {
     std::map<std::pair<int, int>, MeshBatch> batches;
     const glm::mat4 toLocal = glm::inverse(transform().localToWorldMatrix());
-    for (gh::MeshRenderer* renderer : renderers)
+    for (const Piece& piece : pieces)
     {
-        const glm::mat4 world = renderer->transform().localToWorldMatrix();
         std::pair<int, int> square{0, 0};
         if (tile > 0.0f)
-            square = {static_cast<int>(std::floor(world[3].x / tile)), static_cast<int>(std::floor(world[3].z / tile))};
-        batches[square].add(*renderer->mesh, renderer->sharedMaterial, toLocal * world, renderer->castShadows,
-                            renderer->receiveShadows);
+            square = {static_cast<int>(std::floor(piece.world[3].x / tile)),
+                      static_cast<int>(std::floor(piece.world[3].z / tile))};
+        batches[square].add(*piece.mesh, piece.material, toLocal * piece.world, piece.castShadows,
+                            piece.receiveShadows);
     }
     std::vector<MeshBatch> out;
     for (auto& entry : batches)
@@ -72,35 +71,61 @@ std::vector<MeshBatch> StaticBatch::merge(const std::vector<gh::MeshRenderer*>& 
     return out;
 }
 
-void StaticBatch::prepare()
+void StaticBatch::collectPrepared(gh::SceneObject& object, std::vector<Piece>& out) const
 {
-    // In the dormant scene, the pieces that will be active once it wakes (ground snaps are prepared before).
-    std::vector<gh::MeshRenderer*> renderers;
-    collect(
-        object(), [](const gh::SceneObject& o) { return gh::Preparable::wakesWithScene(o); }, renderers);
-    if (renderers.size() < 2)
-        return;
+    // As collect() will find them at start: each child's renderer, its own children, then the children its
+    // scatter makes when it wakes (one renderer per merged mesh, at the scatter's place).
+    for (gh::SceneObject* child : object.children())
+    {
+        if (!gh::Preparable::wakesWithScene(*child))
+            continue;
+        if (const auto* renderer = child->getComponent<gh::MeshRenderer>(); mergeable(renderer))
+            out.push_back(pieceOf(*renderer));
+        collectPrepared(*child, out);
+        if (const auto* scatter = child->getComponent<Scatter>())
+        {
+            const glm::mat4 world = child->transform().localToWorldMatrix();
+            (void)scatter->forEachPreparedGroup(
+                [&out, &world](const std::shared_ptr<gh::Mesh>& mesh, const std::shared_ptr<gh::Material>& material,
+                               bool cast, bool receive)
+                {
+                    if (mesh && material)
+                        out.push_back({mesh, mesh->version(), material, world, cast, receive});
+                });
+        }
+    }
+}
+
+void StaticBatch::prepareStart()
+{
+    // In the dormant scene, the pieces as they will stand once it has woken (its ground snaps and scatters
+    // are prepared by then).
     auto merged = std::make_unique<Merge>();
+    collectPrepared(object(), merged->pieces);
+    if (merged->pieces.size() < 2)
+        return;
     merged->place = transform().localToWorldMatrix();
-    merged->pieces = piecesOf(renderers);
-    merged->batches = merge(renderers);
+    merged->batches = merge(merged->pieces);
     m_prepared = std::move(merged);
 }
 
 void StaticBatch::start()
 {
     std::vector<gh::MeshRenderer*> renderers;
-    collect(
-        object(), [](const gh::SceneObject& o) { return o.activeInHierarchy(); }, renderers);
+    collect(object(), renderers);
     std::unique_ptr<Merge> prepared = std::move(m_prepared);
     if (renderers.size() < 2)
         return;
+    std::vector<Piece> pieces;
+    pieces.reserve(renderers.size());
+    for (const gh::MeshRenderer* renderer : renderers)
+        pieces.push_back(pieceOf(*renderer));
     // What was merged on the loader thread serves for the same pieces in the same places.
     std::vector<MeshBatch> batches;
-    if (prepared && prepared->place == transform().localToWorldMatrix() && prepared->pieces == piecesOf(renderers))
+    if (prepared && prepared->place == transform().localToWorldMatrix() && prepared->pieces == pieces)
         batches = std::move(prepared->batches);
     else
-        batches = merge(renderers);
+        batches = merge(pieces);
     for (gh::MeshRenderer* renderer : renderers)
         renderer->destroy();
     m_merged = static_cast<int>(renderers.size());

@@ -11,8 +11,10 @@
 
 namespace gh
 {
+class Material;
+class Mesh;
 class MeshRenderer;
-}
+} // namespace gh
 
 /// Merges the scenery under its object into one mesh per material when the scene starts: every mesh
 /// renderer of the object's descendants (placed prefabs: houses, fences, cranes …) is drawn by a merged
@@ -29,7 +31,7 @@ public:
     static void describe(gh::TypeBuilder<StaticBatch>& t);
     void start() override;
     /// Merges the pieces on the loader thread, as they will stand once the scene has woken.
-    void prepare() override;
+    void prepareStart() override;
 
     /// Side of the square tiles (world metres) whose pieces are merged apart; 0: everything in one batch.
     float tile = 0.0f;
@@ -38,13 +40,12 @@ public:
     [[nodiscard]] int mergedRenderers() const { return m_merged; }
 
 private:
-    /// One merged piece as it was when merged: a merge is used only for the same pieces in the same places.
+    /// One piece to merge as it stands: a merge is used only for the same pieces in the same places.
     struct Piece
     {
-        const gh::MeshRenderer* renderer;
-        const gh::Mesh* mesh;
+        std::shared_ptr<gh::Mesh> mesh;
         unsigned meshVersion;
-        const gh::Material* material;
+        std::shared_ptr<gh::Material> material;
         glm::mat4 world;
         bool castShadows;
         bool receiveShadows;
@@ -56,8 +57,11 @@ private:
         std::vector<Piece> pieces;
         std::vector<MeshBatch> batches;
     };
-    [[nodiscard]] std::vector<Piece> piecesOf(const std::vector<gh::MeshRenderer*>& renderers) const;
-    [[nodiscard]] std::vector<MeshBatch> merge(const std::vector<gh::MeshRenderer*>& renderers) const;
+    [[nodiscard]] static Piece pieceOf(const gh::MeshRenderer& renderer);
+    /// The pieces the dormant scene will hold once it has woken: its renderers, and the merged meshes that
+    /// prepared scatters under the object will add.
+    void collectPrepared(gh::SceneObject& object, std::vector<Piece>& out) const;
+    [[nodiscard]] std::vector<MeshBatch> merge(const std::vector<Piece>& pieces) const;
 
     int m_merged = 0;
     std::unique_ptr<Merge> m_prepared; ///< made by prepare(), until start takes it

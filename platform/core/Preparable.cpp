@@ -9,18 +9,24 @@ namespace gh
 void Preparable::prepareScene(Scene& scene, const std::function<void(float)>& progress)
 {
     GH_ASSERT(!scene.live(), "a scene is prepared while dormant, before it goes live");
-    // The objects as the scene was built; what a prepare() might add is not walked.
-    std::vector<SceneObject*> order;
-    order.reserve(scene.objects().size());
+    // The components as the scene was built, in waking order.
+    std::vector<Preparable*> preparables;
     for (const auto& object : scene.objects())
-        order.push_back(object.get());
-    for (size_t i = 0; i < order.size(); ++i)
-    {
-        for (const auto& component : order[i]->components())
+        for (const auto& component : object->components())
             if (auto* preparable = dynamic_cast<Preparable*>(component.get()))
-                preparable->prepare();
+                preparables.push_back(preparable);
+    const auto steps = static_cast<float>(2 * preparables.size());
+    for (size_t i = 0; i < preparables.size(); ++i)
+    {
+        preparables[i]->prepare();
         if (progress)
-            progress(static_cast<float>(i + 1) / static_cast<float>(order.size()));
+            progress(static_cast<float>(i + 1) / steps);
+    }
+    for (size_t i = 0; i < preparables.size(); ++i)
+    {
+        preparables[i]->prepareStart();
+        if (progress)
+            progress(static_cast<float>(preparables.size() + i + 1) / steps);
     }
 }
 

@@ -17,11 +17,14 @@ class Preparable
 {
 public:
     virtual ~Preparable() = default;
-    /// Does the work ahead; runs on the loader thread, in the order in which the scene's objects wake.
-    virtual void prepare() = 0;
+    /// Does the work of awake ahead; runs on the loader thread, in the order in which the scene's objects wake.
+    virtual void prepare() {}
+    /// Does the work of start ahead, once every component of the scene has prepared what it makes on waking.
+    virtual void prepareStart() {}
 
     /// Calls prepare() on every Preparable component of the dormant `scene`, objects in creation order and
-    /// each object's components in order (the order goLive wakes them in); `progress` gets 0 … 1.
+    /// each object's components in order (the order goLive wakes them in), then prepareStart() in the same
+    /// order; `progress` gets 0 … 1.
     static void prepareScene(Scene& scene, const std::function<void(float)>& progress);
     /// True when `object` is active in the hierarchy once its dormant scene goes live (it wakes then).
     [[nodiscard]] static bool wakesWithScene(const SceneObject& object);
