@@ -5,6 +5,24 @@
 
 void GroundSnap::awake()
 {
+    // Snapping again would read the place back through the parent's matrix and could move it by rounding.
+    const bool placed = m_prepared && transform().position() == m_preparedAt;
+    m_prepared = false;
+    if (!placed)
+        snap();
+}
+
+void GroundSnap::prepare()
+{
+    if (!gh::Preparable::wakesWithScene(object()))
+        return;
+    snap();
+    m_prepared = true;
+    m_preparedAt = transform().position();
+}
+
+void GroundSnap::snap()
+{
     if (auto* terrain = scene().findComponent<TerrainGenerator>(true))
     {
         glm::vec3 p = transform().position();

@@ -23,6 +23,13 @@ public:
     [[nodiscard]] size_t groupCount() const { return m_groups.size(); }
     /// Makes one child of `parent` per merged mesh, named `name`, drawing it with its material.
     void build(gh::SceneObject& parent, const char* name) const;
+    /// Calls `fn(mesh, material, castShadows, receiveShadows)` for each merged mesh, in the order build() makes
+    /// their children.
+    template <typename Fn> void forEachGroup(Fn&& fn) const
+    {
+        for (const Group& g : m_groups)
+            fn(g.mesh, g.material, g.castShadows, g.receiveShadows);
+    }
 
 private:
     struct Group

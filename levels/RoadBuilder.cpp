@@ -255,9 +255,10 @@ float RoadBuilder::distanceTo(const glm::vec3& world) const
 {
     float best = 1e30f;
     const glm::vec2 p(world.x, world.z);
-    const size_t n = m_laid.size();
+    const std::vector<glm::vec3>& laid = laidLine();
+    const size_t n = laid.size();
     for (size_t i = 0; i + 1 < n + (closed ? 1 : 0); ++i)
-        best = std::min(best, distanceToSegment(p, flat(m_laid[i]), flat(m_laid[(i + 1) % n])));
+        best = std::min(best, distanceToSegment(p, flat(laid[i]), flat(laid[(i + 1) % n])));
     return best;
 }
 
@@ -320,11 +321,64 @@ std::vector<RoadJunction> RoadBuilder::junctionsIn(const gh::Scene& scene)
     return out;
 }
 
-void RoadBuilder::awake()
+/// What a road's awake makes, before any object is made: the line, the ribbon, its barriers (meshes and
+/// collider triangles) and the patches of the junctions it draws.
+struct RoadBuilder::Laying
 {
-    m_laid = sampledLine(spacing);
+    struct Barrier
+    {
+        std::shared_ptr<gh::Mesh> mesh;
+        const char* name;
+    };
+    struct Patch
+    {
+        glm::vec3 position;
+        std::shared_ptr<gh::Mesh> mesh;
+    };
+    std::vector<glm::vec3> laid;
+    std::shared_ptr<gh::Mesh> ribbon;
+    std::vector<Barrier> barriers;
+    std::vector<Patch> patches;
+};
+
+RoadBuilder::RoadBuilder() = default;
+RoadBuilder::~RoadBuilder() = default;
+
+const std::vector<glm::vec3>& RoadBuilder::laidLine() const
+{
+    if (m_prepared && m_preparedWakes && !scene().live())
+        return m_prepared->laid;
+    return m_laid;
+}
+
+RoadBuilder::Layout RoadBuilder::layout() const
+{
+    Layout out;
+    for (const auto& object : scene().objects())
+        if (const auto* road = object->getComponent<RoadBuilder>())
+        {
+            out.places.push_back(road->transform().localToWorldMatrix());
+            out.points.push_back(road->points);
+        }
+    if (TerrainGenerator* terrain = followTerrain ? scene().findComponent<TerrainGenerator>(true) : nullptr)
+        out.ground = &terrain->heightField();
+    return out;
+}
+
+void RoadBuilder::prepare()
+{
+    m_preparedFrom = layout();
+    m_prepared = lay();
+    m_preparedWakes = gh::Preparable::wakesWithScene(object());
+}
+
+std::unique_ptr<RoadBuilder::Laying> RoadBuilder::lay() const
+{
+    auto laying = std::make_unique<Laying>();
+    std::vector<glm::vec3>& laid = laying->laid;
+    laid = sampledLine(spacing);
     TerrainGenerator* terrain = followTerrain ? scene().findComponent<TerrainGenerator>(true) : nullptr;
-    for (glm::vec3& p : m_laid)
+    for (glm::vec3& p : laid)
         p.y = (terrain ? terrain->heightAt(p.x, p.z) : p.y) + lift;
 
     std::vector<RoadJunction> mine;
@@ -333,33 +387,77 @@ void RoadBuilder::awake()
             mine.push_back(std::move(j));
 
     // The ribbon, in the object's frame, stops under the patches of its junctions.
-    Runs runs = runsOutside(m_laid, closed, width * 0.5f, mine);
+    Runs runs = runsOutside(laid, closed, width * 0.5f, mine);
     for (auto& run : runs.lines)
         for (glm::vec3& p : run)
             p = transform().inverseTransformPoint(p);
-    auto mesh = std::make_shared<gh::Mesh>();
+    laying->ribbon = std::make_shared<gh::Mesh>();
     for (const auto& run : runs.lines)
-        mesh->append(*gh::Mesh::roadStrip(run, width, closed && runs.whole));
+        laying->ribbon->append(*gh::Mesh::roadStrip(run, width, closed && runs.whole));
+
+    if (barrierHeight > 0.0f)
+    {
+        laying->barriers.push_back({barrierMesh(runs.lines, closed && runs.whole, 1.0f), "Barrier right"});
+        laying->barriers.push_back({barrierMesh(runs.lines, closed && runs.whole, -1.0f), "Barrier left"});
+    }
+    for (const RoadJunction& j : mine)
+    {
+        if (j.roads.front() != this)
+            continue;
+        // Level with the highest of the ribbons that end under it, and a little above them.
+        float height = 0.0f;
+        float topLift = 0.0f;
+        for (const RoadBuilder* road : j.roads)
+            topLift = std::max(topLift, road->lift);
+        if (terrain)
+            height = terrain->heightAt(j.centre.x, j.centre.y) + topLift;
+        else
+        {
+            const auto nearest =
+                std::min_element(laid.begin(), laid.end(),
+                                 [&](const glm::vec3& a, const glm::vec3& b)
+                                 { return glm::distance(flat(a), j.centre) < glm::distance(flat(b), j.centre); });
+            height = nearest->y;
+        }
+        auto patch = gh::Mesh::disc(j.radius);
+        if (!junctionMaterial)
+        {
+            // The road's own texture, read only from its plain tarmac between the edge and centre lines.
+            std::vector<gh::Vertex> vertices = patch->vertices();
+            for (gh::Vertex& v : vertices)
+                v.uv = glm::vec2(0.25f + 0.15f * v.position.x / j.radius, v.position.z / 8.0f);
+            patch->set(std::move(vertices), patch->indices());
+        }
+        laying->patches.push_back({glm::vec3(j.centre.x, height + kJunctionRaise, j.centre.y), std::move(patch)});
+    }
+    return laying;
+}
+
+void RoadBuilder::awake()
+{
+    // What was laid on the loader thread serves while the roads and the ground are as they were then.
+    std::unique_ptr<Laying> laying = std::move(m_prepared);
+    if (!laying || !(m_preparedFrom == layout()))
+        laying = lay();
+    m_preparedFrom = {};
+    m_laid = std::move(laying->laid);
 
     auto* renderer = object().getComponent<gh::MeshRenderer>();
     if (!renderer)
         renderer = &object().addComponent<gh::MeshRenderer>();
-    renderer->mesh = mesh;
+    renderer->mesh = laying->ribbon;
     if (material)
         renderer->setSharedMaterial(material);
     renderer->castShadows = false;
 
-    if (barrierHeight > 0.0f)
-    {
-        buildBarrier(runs.lines, closed && runs.whole, 1.0f, "Barrier right");
-        buildBarrier(runs.lines, closed && runs.whole, -1.0f, "Barrier left");
-    }
-    for (const RoadJunction& j : mine)
-        if (j.roads.front() == this)
-            buildJunction(j);
+    for (const Laying::Barrier& barrier : laying->barriers)
+        buildBarrier(barrier.mesh, barrier.name);
+    for (const Laying::Patch& patch : laying->patches)
+        buildJunction(patch.position, patch.mesh);
 }
 
-void RoadBuilder::buildBarrier(const std::vector<std::vector<glm::vec3>>& runs, bool loop, float side, const char* name)
+std::shared_ptr<gh::Mesh> RoadBuilder::barrierMesh(const std::vector<std::vector<glm::vec3>>& runs, bool loop,
+                                                   float side) const
 {
     auto mesh = std::make_shared<gh::Mesh>();
     for (const auto& run : runs)
@@ -369,6 +467,11 @@ void RoadBuilder::buildBarrier(const std::vector<std::vector<glm::vec3>>& runs, 
             p.y -= lift;
         mesh->append(*gh::Mesh::wallStrip(line, barrierHeight, 0.4f, loop));
     }
+    return mesh;
+}
+
+void RoadBuilder::buildBarrier(const std::shared_ptr<gh::Mesh>& mesh, const char* name)
+{
     gh::SceneObject& barrier = scene().createObject(name);
     barrier.setParent(&object(), false);
     auto& renderer = barrier.addComponent<gh::MeshRenderer>();
@@ -383,37 +486,13 @@ void RoadBuilder::buildBarrier(const std::vector<std::vector<glm::vec3>>& runs, 
     barrier.addComponent<gh::MeshCollider>().setMesh(std::move(vertices), std::move(triangles));
 }
 
-void RoadBuilder::buildJunction(const RoadJunction& junction)
+void RoadBuilder::buildJunction(const glm::vec3& position, const std::shared_ptr<gh::Mesh>& mesh)
 {
-    // Level with the highest of the ribbons that end under it, and a little above them.
-    float height = 0.0f;
-    TerrainGenerator* terrain = followTerrain ? scene().findComponent<TerrainGenerator>(true) : nullptr;
-    float topLift = 0.0f;
-    for (const RoadBuilder* road : junction.roads)
-        topLift = std::max(topLift, road->lift);
-    if (terrain)
-        height = terrain->heightAt(junction.centre.x, junction.centre.y) + topLift;
-    else
-    {
-        const auto nearest = std::min_element(
-            m_laid.begin(), m_laid.end(),
-            [&](const glm::vec3& a, const glm::vec3& b)
-            { return glm::distance(flat(a), junction.centre) < glm::distance(flat(b), junction.centre); });
-        height = nearest->y;
-    }
     gh::SceneObject& patch = scene().createObject("Junction");
     patch.setParent(&object(), false);
-    patch.transform().setPosition(glm::vec3(junction.centre.x, height + kJunctionRaise, junction.centre.y));
+    patch.transform().setPosition(position);
     auto& renderer = patch.addComponent<gh::MeshRenderer>();
-    renderer.mesh = gh::Mesh::disc(junction.radius);
-    if (!junctionMaterial)
-    {
-        // The road's own texture, read only from its plain tarmac between the edge and centre lines.
-        std::vector<gh::Vertex> vertices = renderer.mesh->vertices();
-        for (gh::Vertex& v : vertices)
-            v.uv = glm::vec2(0.25f + 0.15f * v.position.x / junction.radius, v.position.z / 8.0f);
-        renderer.mesh->set(std::move(vertices), renderer.mesh->indices());
-    }
+    renderer.mesh = mesh;
     if (const auto& look = junctionMaterial ? junctionMaterial : material)
         renderer.setSharedMaterial(look);
     renderer.castShadows = false;

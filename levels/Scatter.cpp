@@ -200,14 +200,16 @@ std::function<float(float x, float z)> Scatter::groundHeight() const
     return [terrain](float x, float z) { return terrain->heightAt(x, z); };
 }
 
-std::shared_ptr<gh::Material> Scatter::shadowMaterial() const
+std::shared_ptr<gh::Material> Scatter::shadowMaterial(bool quiet, bool& missing) const
 {
+    missing = false;
     if (!contactShadows || !shadowOf(kind))
         return nullptr;
     std::string error = "there is no asset registry";
     gh::AssetRegistry* assets = engine().service<gh::AssetRegistry>();
     auto material = assets ? assets->get<gh::Material>(kShadowMaterial, &error) : nullptr;
-    if (!material)
+    missing = !material;
+    if (missing && !quiet)
         engine().log().warning("Scatter '" + object().name() + "' draws no contact shadows: " + error);
     return material;
 }
@@ -301,29 +303,75 @@ int Scatter::modelOf(size_t item, float ground) const
     return static_cast<int>(h % models);
 }
 
-void Scatter::awake()
+Scatter::Scatter() = default;
+Scatter::~Scatter() = default;
+
+Scatter::Ground Scatter::ground() const
 {
+    Ground out;
+    out.place = transform().localToWorldMatrix();
+    for (const auto& o : scene().objects())
+        if (const auto* r = o->getComponent<RoadBuilder>())
+        {
+            out.roadPlaces.push_back(r->transform().localToWorldMatrix());
+            out.roadLines.push_back(r->laidLine());
+        }
+    if (TerrainGenerator* terrain = scene().findComponent<TerrainGenerator>(true))
+        out.terrain = &terrain->heightField();
+    return out;
+}
+
+void Scatter::prepare()
+{
+    auto spread = std::make_unique<Spread>();
+    if (!spreadItems(*spread, true))
+        return;
+    m_preparedFrom = ground();
+    m_prepared = std::move(spread);
+}
+
+bool Scatter::spreadItems(Spread& out, bool quiet) const
+{
+    bool missing = false;
+    const std::shared_ptr<gh::Material> shadow = shadowMaterial(quiet, missing);
+    if (missing && quiet)
+        return false;
     std::vector<RoadBuilder*> roads;
     for (const auto& o : scene().objects())
         if (auto* r = o->getComponent<RoadBuilder>())
             roads.push_back(r);
-    const std::vector<Item> items = kind == "roadside" ? alongRoad() : spread(roads);
-    if (meshes.empty())
-        drawShapes(items);
-    else
-        drawModels(items);
+    out.items = kind == "roadside" ? alongRoad() : spread(roads);
+    out.batches = meshes.empty() ? drawShapes(out.items, shadow) : drawModels(out.items, shadow);
+    return true;
+}
+
+void Scatter::awake()
+{
+    // What was spread on the loader thread serves while the object, the roads and the ground are as then.
+    std::unique_ptr<Spread> spread = std::move(m_prepared);
+    if (!spread || !(m_preparedFrom == ground()))
+    {
+        spread = std::make_unique<Spread>();
+        (void)spreadItems(*spread, false);
+    }
+    m_preparedFrom = {};
+    const char* name = "Scatter batch";
+    for (const MeshBatch& batch : spread->batches)
+        batch.build(object(), name);
     if (!colliders)
         return;
+    const std::vector<Item>& items = spread->items;
     for (size_t i = 0; i < items.size(); ++i)
         addCollider(items[i], modelOf(i, items[i].position.y));
 }
 
-void Scatter::drawModels(const std::vector<Item>& items)
+std::vector<MeshBatch> Scatter::drawModels(const std::vector<Item>& items,
+                                           const std::shared_ptr<gh::Material>& shadow) const
 {
     // One batch per tile of the area, so that the renderer can leave out the tiles out of view.
     std::map<std::pair<int, int>, MeshBatch> tiles;
     const glm::mat4 toLocal = glm::inverse(transform().localToWorldMatrix());
-    const ContactShadows shadows{shadowMaterial(), shadowOf(kind), groundHeight(), toLocal};
+    const ContactShadows shadows{shadow, shadowOf(kind), groundHeight(), toLocal};
     std::vector<float> footprints; // widest horizontal half-extent of each model, metres at size 1
     for (int model = 0; model < static_cast<int>(meshes.size()) / parts; ++model)
     {
@@ -345,11 +393,14 @@ void Scatter::drawModels(const std::vector<Item>& items)
                 batch.add(*meshes[k], materials[k], place);
         shadows.add(batch, p, footprints[static_cast<size_t>(model)] * items[i].size);
     }
-    for (const auto& [cell, batch] : tiles)
-        batch.build(object(), "Scatter batch");
+    std::vector<MeshBatch> out;
+    for (auto& entry : tiles)
+        out.push_back(std::move(entry.second));
+    return out;
 }
 
-void Scatter::drawShapes(const std::vector<Item>& items)
+std::vector<MeshBatch> Scatter::drawShapes(const std::vector<Item>& items,
+                                           const std::shared_ptr<gh::Material>& shadow) const
 {
     // Merged meshes in the object's frame, one per colour.
     gh::Mesh partA;
@@ -359,7 +410,7 @@ void Scatter::drawShapes(const std::vector<Item>& items)
     const auto crown = gh::Mesh::sphere(kTreeCrown, 10, 7);
     const auto rock = gh::Mesh::sphere(1.0f, 9, 6);
     const auto walls = gh::Mesh::box(glm::vec3(1.0f));
-    const ContactShadows shadows{shadowMaterial(), shadowOf(kind), groundHeight(), toLocal};
+    const ContactShadows shadows{shadow, shadowOf(kind), groundHeight(), toLocal};
     const float footprint = shadows.shape ? shadows.shape->footprint : 0.0f;
     MeshBatch batch;
     for (const Item& item : items)
@@ -389,7 +440,9 @@ void Scatter::drawShapes(const std::vector<Item>& items)
         batch.add(partA, colour(colorA), glm::mat4(1.0f));
     if (!partB.vertices().empty())
         batch.add(partB, colour(colorB), glm::mat4(1.0f));
-    batch.build(object(), "Scatter batch");
+    std::vector<MeshBatch> out;
+    out.push_back(std::move(batch));
+    return out;
 }
 
 void Scatter::addCollider(const Item& item, int model)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "levels/MeshBatch.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Preparable.h"
 #include "platform/reflect/TypeBuilder.h"
 
 #include <functional>
@@ -13,6 +15,7 @@
 
 namespace gh
 {
+struct HeightField;
 class Material;
 class Mesh;
 } // namespace gh
@@ -31,11 +34,25 @@ class RoadBuilder;
 /// With `contactShadows`, each item but a "roadside" one (thin posts and rails in a row, which a round patch
 /// would dot) gets a soft dark patch on the ground under it, drawn without the shadow map at every quality:
 /// the patches of a batch are one more merged mesh, drawn with "materials/blobshadow".
-class Scatter : public gh::Component
+class Scatter : public gh::Component, public gh::Preparable
 {
 public:
+    Scatter();
+    ~Scatter() override;
     static void describe(gh::TypeBuilder<Scatter>& t);
     void awake() override;
+    /// Places the items and merges their meshes on the loader thread.
+    void prepare() override;
+    /// Calls `fn` as MeshBatch::forEachGroup does for each merged mesh the prepared items will draw (children
+    /// of this object, in order); false when nothing is prepared.
+    template <typename Fn> bool forEachPreparedGroup(Fn&& fn) const
+    {
+        if (!m_prepared)
+            return false;
+        for (const MeshBatch& batch : m_prepared->batches)
+            batch.forEachGroup(fn);
+        return true;
+    }
 
     std::string kind = "trees";                 ///< "trees", "rocks", "buildings" or "roadside"
     glm::vec4 area{0.0f, 0.0f, 100.0f, 100.0f}; ///< centre x, z and width, depth, world metres
@@ -73,16 +90,41 @@ private:
         float size;
         float turn; ///< degrees about y
     };
+    /// The items and their merged meshes, before any object is made.
+    struct Spread
+    {
+        std::vector<Item> items;
+        std::vector<MeshBatch> batches;
+    };
+    /// What the items were placed from: a spread made from other inputs is not used.
+    struct Ground
+    {
+        glm::mat4 place{1.0f};                         ///< the object's local-to-world matrix
+        std::vector<glm::mat4> roadPlaces;             ///< each road's local-to-world matrix, scene order
+        std::vector<std::vector<glm::vec3>> roadLines; ///< each road's laid line as it reads now
+        const gh::HeightField* terrain = nullptr;      ///< the terrain's grid, if the scene has one
+        bool operator==(const Ground&) const = default;
+    };
+    [[nodiscard]] Ground ground() const;
+    /// Places the items and merges their meshes; false when the contact shadows' material is missing and
+    /// `quiet` (the loader thread leaves the warning to awake).
+    [[nodiscard]] bool spreadItems(Spread& out, bool quiet) const;
     [[nodiscard]] std::vector<Item> spread(const std::vector<RoadBuilder*>& roads) const;
     [[nodiscard]] std::vector<Item> alongRoad() const;
     void addCollider(const Item& item, int model);
-    void drawShapes(const std::vector<Item>& items);
-    void drawModels(const std::vector<Item>& items);
+    [[nodiscard]] std::vector<MeshBatch> drawShapes(const std::vector<Item>& items,
+                                                    const std::shared_ptr<gh::Material>& shadow) const;
+    [[nodiscard]] std::vector<MeshBatch> drawModels(const std::vector<Item>& items,
+                                                    const std::shared_ptr<gh::Material>& shadow) const;
     [[nodiscard]] int modelOf(size_t item, float ground) const;
     /// Corners of the box about a model's parts, in the model's axes (metres at size 1).
     [[nodiscard]] std::pair<glm::vec3, glm::vec3> boundsOf(int model) const;
     /// Height of the ground at a world point (x, z): the scene's terrain, or the object's height without one.
     [[nodiscard]] std::function<float(float x, float z)> groundHeight() const;
-    /// The material of the contact shadows, or nullptr when the items get none.
-    [[nodiscard]] std::shared_ptr<gh::Material> shadowMaterial() const;
+    /// The material of the contact shadows, or nullptr when the items get none; `missing` is set when they
+    /// should have one and the asset cannot be had (`quiet`: without the warning).
+    [[nodiscard]] std::shared_ptr<gh::Material> shadowMaterial(bool quiet, bool& missing) const;
+
+    std::unique_ptr<Spread> m_prepared; ///< made by prepare(), until awake takes it
+    Ground m_preparedFrom;
 };

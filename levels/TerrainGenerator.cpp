@@ -111,13 +111,20 @@ void TerrainGenerator::describe(gh::TypeBuilder<TerrainGenerator>& t)
             });
 }
 
+void TerrainGenerator::prepare()
+{
+    // The grid is built once and never changes, so the mesh made of it now is the one awake would make.
+    m_preparedMesh = gh::Mesh::heightField(heightField(), uvTile);
+}
+
 void TerrainGenerator::awake()
 {
     const gh::HeightField& field = heightField();
     if (auto* collider = object().getComponent<gh::TerrainCollider>())
         collider->setHeightField(m_field);
+    std::shared_ptr<gh::Mesh> mesh = std::move(m_preparedMesh);
     if (auto* renderer = object().getComponent<gh::MeshRenderer>())
-        renderer->mesh = gh::Mesh::heightField(field, uvTile);
+        renderer->mesh = mesh ? std::move(mesh) : gh::Mesh::heightField(field, uvTile);
 }
 
 const gh::HeightField& TerrainGenerator::heightField()

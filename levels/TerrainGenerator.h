@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/HeightField.h"
+#include "platform/core/Preparable.h"
 #include "platform/reflect/TypeBuilder.h"
 
 #include <glm/glm.hpp>
@@ -11,7 +12,8 @@
 namespace gh
 {
 class Material;
-}
+class Mesh;
+} // namespace gh
 
 /// Makes a landscape from a few parameters: rolling hills from seeded noise, mountains, lakes, flat
 /// plateaus for towns and yards, and a level bed under every road of the scene (RoadBuilder) and under
@@ -20,11 +22,13 @@ class Material;
 /// lake keep `roadFreeboard` above its water.
 /// The grid is shared with the object's TerrainCollider and drawn by its MeshRenderer; sample (0, 0)
 /// sits at the object's position, so a terrain centred on the world origin is placed at (−size/2, 0, −size/2).
-class TerrainGenerator : public gh::Component
+class TerrainGenerator : public gh::Component, public gh::Preparable
 {
 public:
     static void describe(gh::TypeBuilder<TerrainGenerator>& t);
     void awake() override;
+    /// Builds the grid and its mesh on the loader thread.
+    void prepare() override;
 
     glm::vec2 size{1200.0f, 1200.0f}; ///< metres along x and z
     float cellSize = 8.0f;            ///< metres between samples
@@ -57,5 +61,6 @@ private:
     void flattenRoads();
 
     std::shared_ptr<gh::HeightField> m_field;
+    std::shared_ptr<gh::Mesh> m_preparedMesh; ///< the grid's mesh made by prepare(), until awake takes it
     glm::vec3 m_origin{0.0f};
 };

@@ -3,11 +3,18 @@
 #include "platform/core/AsyncLoad.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/core/Preparable.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneSource.h"
 
 namespace gh
 {
+
+namespace
+{
+// Share of an asynchronous load's progress taken by building the scene; preparing it takes the rest.
+constexpr float kBuildShare = 0.6f;
+} // namespace
 
 SceneManager::SceneManager(Engine& engine)
     : m_engine(engine), m_active(std::make_unique<Scene>(engine, "")),
@@ -48,8 +55,17 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex)
     }
     SceneSource* source = m_source.get();
     Engine* engine = &m_engine;
-    load->startBuilding([source, engine, name](const std::function<void(float)>& progress)
-                        { return source->build(*engine, name, progress); });
+    load->startBuilding(
+        [source, engine, name](const std::function<void(float)>& progress)
+        {
+            // Reading and building the scene, then the work its components can do before waking.
+            std::unique_ptr<Scene> scene =
+                source->build(*engine, name, [&progress](float p) { progress(p * kBuildShare); });
+            if (scene)
+                Preparable::prepareScene(*scene,
+                                         [&progress](float p) { progress(kBuildShare + p * (1.0f - kBuildShare)); });
+            return scene;
+        });
     m_async = load;
     return load;
 }

@@ -98,15 +98,21 @@ void Mesh::append(const Mesh& other, const glm::mat4& transform)
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
     // A mirroring transform turns the triangles inside out; swap two corners to keep their fronts.
     const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
+    // The box grows by the appended corners only: merging many pieces stays linear in their size.
+    if (m_vertices.empty() && !other.m_vertices.empty())
+        m_min = m_max = glm::vec3(transform * glm::vec4(other.m_vertices.front().position, 1.0f));
     for (const Vertex& v : other.m_vertices)
-        m_vertices.push_back({glm::vec3(transform * glm::vec4(v.position, 1.0f)),
-                              glm::normalize(normalMatrix * v.normal), v.uv, v.color});
+    {
+        const glm::vec3 p(transform * glm::vec4(v.position, 1.0f));
+        m_min = glm::min(m_min, p);
+        m_max = glm::max(m_max, p);
+        m_vertices.push_back({p, glm::normalize(normalMatrix * v.normal), v.uv, v.color});
+    }
     for (size_t i = 0; i + 2 < other.m_indices.size(); i += 3)
     {
         const std::uint32_t a = other.m_indices[i], b = other.m_indices[i + 1], c = other.m_indices[i + 2];
         m_indices.insert(m_indices.end(), {base + a, base + (mirrored ? c : b), base + (mirrored ? b : c)});
     }
-    computeBounds();
     ++m_version;
 }
 

@@ -119,6 +119,31 @@ TEST(MeshTest, AppendKeepsEachCornersColour)
     EXPECT_EQ(merged.vertices().back().color, glm::vec3(0.3f, 0.4f, 0.5f));
 }
 
+// Appending grows the box by the appended corners only; it must end as the box of all the corners, whatever
+// the order of the pieces, an empty piece among them, and a start from an empty mesh.
+TEST(MeshTest, AppendedBoundsAreTheBoxOfEveryCorner)
+{
+    const glm::mat4 far = glm::translate(glm::mat4(1.0f), {-40, 3, 25});
+    const glm::mat4 mirrored = glm::scale(glm::translate(glm::mat4(1.0f), {2, -6, 1}), {-1, 2, 0.5f});
+    const glm::mat4 turned = glm::rotate(glm::mat4(1.0f), 0.7f, glm::vec3(0, 1, 0));
+    const std::vector<std::pair<std::shared_ptr<gh::Mesh>, glm::mat4>> pieces{
+        {std::make_shared<gh::Mesh>(), far},  // nothing: the box must not start at its origin
+        {gh::Mesh::sphere(2.0f, 8, 5), far},  // far from the origin, so a box kept at 0 would show
+        {gh::Mesh::box({1, 4, 2}), mirrored}, // below and mirrored
+        {gh::Mesh::cylinder(1.0f, 3.0f, 6), turned},
+    };
+    gh::Mesh merged;
+    for (const auto& [mesh, place] : pieces)
+    {
+        merged.append(*mesh, place);
+        const gh::Mesh recomputed(merged.vertices(), merged.indices());
+        EXPECT_EQ(merged.boundsMin(), recomputed.boundsMin());
+        EXPECT_EQ(merged.boundsMax(), recomputed.boundsMax());
+    }
+    EXPECT_LT(merged.boundsMin().y, -7.0f);
+    EXPECT_LT(merged.boundsMin().x, -41.0f);
+}
+
 TEST(MeshTest, RoadStripKeepsItsWidthThroughABend)
 {
     const auto road = gh::Mesh::roadStrip(kBend, 6.0f, false);

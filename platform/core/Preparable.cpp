@@ -1,0 +1,41 @@
+#include "platform/core/Preparable.h"
+
+#include "platform/core/Assert.h"
+#include "platform/core/Scene.h"
+
+namespace gh
+{
+
+void Preparable::prepareScene(Scene& scene, const std::function<void(float)>& progress)
+{
+    GH_ASSERT(!scene.live(), "a scene is prepared while dormant, before it goes live");
+    // The components as the scene was built, in waking order.
+    std::vector<Preparable*> preparables;
+    for (const auto& object : scene.objects())
+        for (const auto& component : object->components())
+            if (auto* preparable = dynamic_cast<Preparable*>(component.get()))
+                preparables.push_back(preparable);
+    const auto steps = static_cast<float>(2 * preparables.size());
+    for (size_t i = 0; i < preparables.size(); ++i)
+    {
+        preparables[i]->prepare();
+        if (progress)
+            progress(static_cast<float>(i + 1) / steps);
+    }
+    for (size_t i = 0; i < preparables.size(); ++i)
+    {
+        preparables[i]->prepareStart();
+        if (progress)
+            progress(static_cast<float>(preparables.size() + i + 1) / steps);
+    }
+}
+
+bool Preparable::wakesWithScene(const SceneObject& object)
+{
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (!o->activeSelf())
+            return false;
+    return true;
+}
+
+} // namespace gh
