@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/GpuCache.h"
+#include "platform/render/MeshPrograms.h"
 #include "platform/render/ShaderProgram.h"
 
 #include <glm/glm.hpp>
@@ -11,6 +12,8 @@
 namespace gh
 {
 
+struct MeshDraw;
+struct QualityPreset;
 struct RenderFrame;
 class Texture;
 
@@ -47,6 +50,12 @@ public:
     [[nodiscard]] bool softwareRendering() const { return m_software; }
     /// Multisamples of the offscreen picture the last frame was drawn into (0: none).
     [[nodiscard]] int pictureSamples() const { return m_scene.samples; }
+    /// Size in pixels of the offscreen picture the last frame was drawn into.
+    [[nodiscard]] glm::ivec2 pictureSize() const { return m_scene.size; }
+    /// The share of the window the 3D picture of `preset` is drawn at on this renderer.
+    [[nodiscard]] float pictureScale(const QualityPreset& preset) const;
+    /// The mesh shader features `d` is drawn with in `frame` on this renderer.
+    [[nodiscard]] MeshFeatures featuresOf(const RenderFrame& frame, const MeshDraw& d) const;
 
 private:
     struct Target
@@ -63,13 +72,16 @@ private:
     void releaseTarget(Target& target);
     glm::mat4 drawShadowMap(const RenderFrame& frame);
     void drawSky(const RenderFrame& frame, const glm::mat4& viewProj);
+    void setFrameUniforms(ShaderProgram& p, const RenderFrame& frame, const glm::mat4& viewProj,
+                          const glm::mat4& lightViewProj);
+    static void setDrawUniforms(ShaderProgram& p, const MeshDraw& d);
     void drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
                     bool translucent);
     void drawEffects(const RenderFrame& frame, const glm::mat4& viewProj);
     void drawOverlay(const RenderFrame& frame);
     void present(const RenderFrame& frame);
 
-    ShaderProgram m_mesh;
+    MeshPrograms m_meshPrograms;
     ShaderProgram m_depth;
     ShaderProgram m_sky;
     ShaderProgram m_effect;

@@ -25,6 +25,11 @@ public:
     /// Pixels, rows from the top, 4 bytes each. Texture coordinate v = 0 is the bottom row, v = 1 the top.
     [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
     [[nodiscard]] std::vector<std::uint8_t>& pixels() { return m_pixels; }
+    /// Whether there is a pixel for every texel (an empty or short image draws as plain white).
+    [[nodiscard]] bool complete() const
+    {
+        return m_width > 0 && m_height > 0 && m_pixels.size() >= static_cast<size_t>(m_width) * m_height * 4;
+    }
     /// Replaces the image (size may change).
     void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
     /// The pixels changed: upload again before the next draw.
