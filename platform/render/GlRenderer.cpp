@@ -158,6 +158,7 @@ bool GlRenderer::initialize(std::string& error)
     m_sky.use();
     glUniform1i(m_sky.uniform("uCloudTex"), 0);
     m_cloudTexture = ProceduralTextures::make("textures/clouds");
+    m_drawToWindow = windowTakesThePicture();
     ensureShadowMap(1);
     if (const GLenum e = glGetError(); e != GL_NO_ERROR)
     {
@@ -184,9 +185,26 @@ void GlRenderer::releaseTarget(Target& target)
     target = Target{};
 }
 
+int GlRenderer::pictureSamplesFor(int asked) const
+{
+    return asked > 1 && !m_software ? std::min(asked, m_maxSamples) : 0;
+}
+
+bool GlRenderer::windowTakesThePicture()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint type = GL_NONE, depthBits = 0, samples = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &depthBits);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return depthBits >= 24 && samples <= 1;
+}
+
 void GlRenderer::ensureSceneTarget(glm::ivec2 size, int samples)
 {
-    samples = samples > 1 && !m_software ? std::min(samples, m_maxSamples) : 0;
+    samples = pictureSamplesFor(samples);
     if (m_scene.fbo && m_scene.size == size && m_scene.samples == samples)
         return;
     releaseTarget(m_scene);
@@ -566,12 +584,24 @@ void GlRenderer::draw(const RenderFrame& frame)
     {
         const float scale = std::clamp(pictureScale(frame.preset), 0.1f, 1.0f);
         const glm::ivec2 size = glm::max(glm::ivec2(1), glm::ivec2(glm::vec2(frame.outputSize) * scale + 0.5f));
-        ensureSceneTarget(size, frame.preset.antiAliasing);
+        // A picture the window's size without multisamples is drawn straight into the window: the copy
+        // across would cost a full-screen pass for the same pixels.
+        const bool direct =
+            m_drawToWindow && size == frame.outputSize && pictureSamplesFor(frame.preset.antiAliasing) == 0;
+        if (direct)
+        {
+            releaseTarget(m_scene);
+            releaseTarget(m_resolve);
+        }
+        else
+            ensureSceneTarget(size, frame.preset.antiAliasing);
+        m_pictureSize = size;
+        m_pictureDirect = direct;
         const glm::mat4 viewProj = frame.projection * frame.view;
         glm::mat4 lightViewProj(1.0f);
         if (frame.shadows != ShadowQuality::Disable && frame.sunShadows)
             lightViewProj = drawShadowMap(frame);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_scene.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : m_scene.fbo);
         glViewport(0, 0, size.x, size.y);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -579,7 +609,8 @@ void GlRenderer::draw(const RenderFrame& frame)
         drawSky(frame, viewProj);
         drawEffects(frame, viewProj);
         drawMeshes(frame, viewProj, lightViewProj, true);
-        present(frame);
+        if (!direct)
+            present(frame);
     }
     drawOverlay(frame);
     glBindVertexArray(0);

@@ -50,8 +50,10 @@ public:
     [[nodiscard]] bool softwareRendering() const { return m_software; }
     /// Multisamples of the offscreen picture the last frame was drawn into (0: none).
     [[nodiscard]] int pictureSamples() const { return m_scene.samples; }
-    /// Size in pixels of the offscreen picture the last frame was drawn into.
-    [[nodiscard]] glm::ivec2 pictureSize() const { return m_scene.size; }
+    /// Size in pixels of the 3D picture of the last frame.
+    [[nodiscard]] glm::ivec2 pictureSize() const { return m_pictureSize; }
+    /// Whether the last frame's 3D picture was drawn straight into the window (no offscreen copy).
+    [[nodiscard]] bool pictureDrawnDirectly() const { return m_pictureDirect; }
     /// The share of the window the 3D picture of `preset` is drawn at on this renderer.
     [[nodiscard]] float pictureScale(const QualityPreset& preset) const;
     /// The mesh shader features `d` is drawn with in `frame` on this renderer.
@@ -67,6 +69,10 @@ private:
         int samples = 0;
     };
 
+    /// Multisamples the offscreen picture gets when `asked` are asked for on this renderer.
+    [[nodiscard]] int pictureSamplesFor(int asked) const;
+    /// Whether the window's own framebuffer can take the 3D picture (a 24-bit depth buffer, no multisamples).
+    [[nodiscard]] static bool windowTakesThePicture();
     void ensureSceneTarget(glm::ivec2 size, int samples);
     void ensureShadowMap(int size);
     void releaseTarget(Target& target);
@@ -101,6 +107,9 @@ private:
     unsigned m_overlayVbo = 0;
     int m_maxSamples = 0;
     bool m_software = false;
+    bool m_drawToWindow = false;
+    bool m_pictureDirect = false;
+    glm::ivec2 m_pictureSize{0};
     int m_drawCount = 0;
     long m_triangleCount = 0;
     long m_frames = 0;
