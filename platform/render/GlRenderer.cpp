@@ -48,6 +48,7 @@ const ProgramText kPrograms[] = {
     {"sky", Shaders::kSkyVertex, Shaders::kSkyFragment},
     {"effect", Shaders::kEffectVertex, Shaders::kEffectFragment, true},
     {"overlay", Shaders::kOverlayVertex, Shaders::kOverlayFragment},
+    {"overlayPlain", Shaders::kOverlayVertex, Shaders::kOverlayPlainFragment},
 };
 
 void setFog(ShaderProgram& p, const RenderFrame& frame)
@@ -138,7 +139,7 @@ bool GlRenderer::isSoftwareRenderer(std::string_view glRenderer)
 
 bool GlRenderer::initialize(std::string& error)
 {
-    ShaderProgram* programs[] = {&m_depth, &m_sky, &m_effect, &m_overlay};
+    ShaderProgram* programs[] = {&m_depth, &m_sky, &m_effect, &m_overlay, &m_overlayPlain};
     for (size_t i = 0; i < std::size(kPrograms); ++i)
         if (!programs[i]->build(kPrograms[i].name, kPrograms[i].vertex, kPrograms[i].fragmentText(),
                                 ShaderDialect::Glsl330, error))
@@ -508,9 +509,12 @@ void GlRenderer::drawOverlay(const RenderFrame& frame)
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    m_overlay.use();
-    glUniform2f(m_overlay.uniform("uScreen"), static_cast<float>(frame.outputSize.x),
-                static_cast<float>(frame.outputSize.y));
+    const glm::vec2 screen(frame.outputSize);
+    for (ShaderProgram* p : {&m_overlayPlain, &m_overlay})
+    {
+        p->use();
+        glUniform2f(p->uniform("uScreen"), screen.x, screen.y);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(m_overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_overlayVbo);
@@ -533,7 +537,11 @@ void GlRenderer::drawOverlay(const RenderFrame& frame)
         {
             flush();
             batchTexture = q.texture.get();
-            glBindTexture(GL_TEXTURE_2D, m_cache.texture(q.texture));
+            // Quads without a texture (panels, dimming) skip the texture lookup: their colour alone.
+            const bool textured = q.texture && q.texture->complete();
+            (textured ? m_overlay : m_overlayPlain).use();
+            if (textured)
+                glBindTexture(GL_TEXTURE_2D, m_cache.texture(q.texture));
         }
         const auto at = q.corners();
         const auto uv = q.cornerUvs();

@@ -92,6 +92,7 @@ private:
     ShaderProgram m_sky;
     ShaderProgram m_effect;
     ShaderProgram m_overlay;
+    ShaderProgram m_overlayPlain;
     GpuCache m_cache;
     std::shared_ptr<Texture> m_cloudTexture;
     Target m_scene;

@@ -313,4 +313,13 @@ void main()
 }
 )";
 
+const char* const Shaders::kOverlayPlainFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main()
+{
+    fragColor = vColor;
+}
+)";
+
 } // namespace gh

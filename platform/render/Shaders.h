@@ -26,6 +26,8 @@ struct Shaders
     /// The 2D overlay in window pixels.
     static const char* const kOverlayVertex;
     static const char* const kOverlayFragment;
+    /// The overlay's quads without a texture: their colour alone.
+    static const char* const kOverlayPlainFragment;
 };
 
 } // namespace gh
