@@ -19,8 +19,8 @@ class Texture;
 
 /// Draws a gathered frame with OpenGL 3.3 core: the sun's shadow map, opaque meshes, the sky behind them,
 /// contact shadows, trails, particles and translucent meshes into an offscreen picture at the preset's resolution scale
-/// and anti-aliasing, then scales it to the window and draws the 2D overlay on top. Needs the current GL context; owns
-/// its GL objects.
+/// and anti-aliasing, then scales it to the window (a window-sized picture without multisamples is drawn straight into
+/// the window) and draws the 2D overlay on top. Needs the current GL context; owns its GL objects.
 class GlRenderer
 {
 public:
