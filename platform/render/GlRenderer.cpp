@@ -3,6 +3,7 @@
 #include "platform/render/Draw2D.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshPrograms.h"
 #include "platform/render/ProceduralTextures.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Shaders.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -42,11 +44,11 @@ struct ProgramText
 };
 
 const ProgramText kPrograms[] = {
-    {"mesh", Shaders::kMeshVertex, Shaders::kMeshFragment, true},
     {"depth", Shaders::kDepthVertex, Shaders::kDepthFragment},
     {"sky", Shaders::kSkyVertex, Shaders::kSkyFragment},
     {"effect", Shaders::kEffectVertex, Shaders::kEffectFragment, true},
     {"overlay", Shaders::kOverlayVertex, Shaders::kOverlayFragment},
+    {"overlayPlain", Shaders::kOverlayVertex, Shaders::kOverlayPlainFragment},
 };
 
 void setFog(ShaderProgram& p, const RenderFrame& frame)
@@ -118,6 +120,12 @@ bool GlRenderer::compileAll(ShaderDialect dialect, std::string& error)
         if (!program.build(p.name, p.vertex, p.fragmentText(), dialect, error))
             return false;
     }
+    for (const MeshFeatures& features : MeshPrograms::allCanonical())
+    {
+        ShaderProgram program;
+        if (!MeshPrograms::build(features, dialect, program, error))
+            return false;
+    }
     return true;
 }
 
@@ -139,7 +147,8 @@ bool GlRenderer::initialize(std::string& error)
     // The shaders are written once; the context says which GLSL they are compiled as.
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const ShaderDialect dialect = dialectFor(version ? version : "");
-    ShaderProgram* programs[] = {&m_mesh, &m_depth, &m_sky, &m_effect, &m_overlay};
+    m_meshPrograms.setDialect(dialect);
+    ShaderProgram* programs[] = {&m_depth, &m_sky, &m_effect, &m_overlay, &m_overlayPlain};
     for (size_t i = 0; i < std::size(kPrograms); ++i)
         if (!programs[i]->build(kPrograms[i].name, kPrograms[i].vertex, kPrograms[i].fragmentText(), dialect, error))
             return false;
@@ -157,14 +166,12 @@ bool GlRenderer::initialize(std::string& error)
         m_deviceName = std::string(name) + (version ? std::string(", ") + version : "");
         m_software = isSoftwareRenderer(name);
     }
-    m_mesh.use();
-    glUniform1i(m_mesh.uniform("uMainTex"), 0);
-    glUniform1i(m_mesh.uniform("uShadowMap"), 1);
     m_overlay.use();
     glUniform1i(m_overlay.uniform("uTex"), 0);
     m_sky.use();
     glUniform1i(m_sky.uniform("uCloudTex"), 0);
     m_cloudTexture = ProceduralTextures::make("textures/clouds");
+    m_drawToWindow = windowTakesThePicture();
     ensureShadowMap(1);
     if (const GLenum e = glGetError(); e != GL_NO_ERROR)
     {
@@ -172,6 +179,12 @@ bool GlRenderer::initialize(std::string& error)
         return false;
     }
     return true;
+}
+
+float GlRenderer::pictureScale(const QualityPreset& preset) const
+{
+    return m_software && preset.softwareResolutionScale > 0.0f ? preset.softwareResolutionScale
+                                                               : preset.resolutionScale;
 }
 
 void GlRenderer::releaseTarget(Target& target)
@@ -185,9 +198,26 @@ void GlRenderer::releaseTarget(Target& target)
     target = Target{};
 }
 
+int GlRenderer::pictureSamplesFor(int asked) const
+{
+    return asked > 1 && !m_software ? std::min(asked, m_maxSamples) : 0;
+}
+
+bool GlRenderer::windowTakesThePicture()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint type = GL_NONE, depthBits = 0, samples = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &depthBits);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return depthBits >= 24 && samples <= 1;
+}
+
 void GlRenderer::ensureSceneTarget(glm::ivec2 size, int samples)
 {
-    samples = samples > 1 && !m_software ? std::min(samples, m_maxSamples) : 0;
+    samples = pictureSamplesFor(samples);
     if (m_scene.fbo && m_scene.size == size && m_scene.samples == samples)
         return;
     releaseTarget(m_scene);
@@ -321,27 +351,58 @@ void GlRenderer::drawSky(const RenderFrame& frame, const glm::mat4& viewProj)
     glDepthFunc(GL_LESS);
 }
 
+MeshFeatures GlRenderer::featuresOf(const RenderFrame& frame, const MeshDraw& d) const
+{
+    const Material& m = *d.material;
+    MeshFeatures f;
+    if (frame.shadows != ShadowQuality::Disable && frame.sunShadows && d.receiveShadows)
+        f.shadowMode = frame.shadows == ShadowQuality::All ? (m_software ? 3 : 2) : 1;
+    f.textured = m.mainTexture && m.mainTexture->complete();
+    f.glossy = m.glossiness > 0.0f;
+    f.unlit = m.shading == Shading::Unlit;
+    f.fog = frame.settings.fog;
+    f.terrain = m.terrain.enabled;
+    f.vertexLighting = m_software && frame.preset.softwareVertexLighting;
+    return f;
+}
+
+void GlRenderer::setFrameUniforms(ShaderProgram& p, const RenderFrame& frame, const glm::mat4& viewProj,
+                                  const glm::mat4& lightViewProj)
+{
+    glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(p.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform3fv(p.uniform("uToSun"), 1, glm::value_ptr(frame.toSun));
+    glUniform3fv(p.uniform("uSunColor"), 1, glm::value_ptr(frame.sunColor));
+    glUniform3fv(p.uniform("uAmbient"), 1, glm::value_ptr(frame.settings.ambientColor));
+    const float texel = m_shadowSize > 0 ? 1.0f / static_cast<float>(m_shadowSize) : 0.0f;
+    glUniform2f(p.uniform("uShadowTexel"), texel, texel);
+    const float radius = std::max(1.0f, frame.preset.shadowDistance) * 0.6f;
+    glUniform1f(p.uniform("uNormalBias"), 2.0f * radius * texel * 1.5f);
+    setFog(p, frame);
+}
+
+void GlRenderer::setDrawUniforms(ShaderProgram& p, const MeshDraw& d)
+{
+    const Material& m = *d.material;
+    const glm::mat3 linear(d.model);
+    glUniformMatrix4fv(p.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(d.model));
+    glUniformMatrix3fv(p.uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(glm::transpose(glm::inverse(linear))));
+    glUniform4fv(p.uniform("uColor"), 1, glm::value_ptr(m.color));
+    glUniform4f(p.uniform("uTexTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                m.mainTextureOffset.y);
+    glUniform1f(p.uniform("uGloss"), m.glossiness);
+    if (m.terrain.enabled)
+    {
+        const TerrainColors& t = m.terrain;
+        const glm::vec3 colours[4] = {t.grass, t.dirt, t.rock, t.sand};
+        glUniform3fv(p.uniform("uGround"), 4, glm::value_ptr(colours[0]));
+        glUniform4f(p.uniform("uGroundLimits"), t.dirtSlope, t.rockSlope, t.sandLevel, std::max(0.01f, t.sandBlend));
+    }
+}
+
 void GlRenderer::drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
                             bool translucent)
 {
-    m_mesh.use();
-    glUniformMatrix4fv(m_mesh.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(m_mesh.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform3fv(m_mesh.uniform("uToSun"), 1, glm::value_ptr(frame.toSun));
-    glUniform3fv(m_mesh.uniform("uSunColor"), 1, glm::value_ptr(frame.sunColor));
-    glUniform3fv(m_mesh.uniform("uAmbient"), 1, glm::value_ptr(frame.settings.ambientColor));
-    const bool shadows = frame.shadows != ShadowQuality::Disable && frame.sunShadows;
-    const float texel = m_shadowSize > 0 ? 1.0f / static_cast<float>(m_shadowSize) : 0.0f;
-    glUniform2f(m_mesh.uniform("uShadowTexel"), texel, texel);
-    const float radius = std::max(1.0f, frame.preset.shadowDistance) * 0.6f;
-    glUniform1f(m_mesh.uniform("uNormalBias"), 2.0f * radius * texel * 1.5f);
-    setFog(m_mesh, frame);
-    const int model = m_mesh.uniform("uModel"), normalMatrix = m_mesh.uniform("uNormalMatrix");
-    const int color = m_mesh.uniform("uColor"), texTransform = m_mesh.uniform("uTexTransform");
-    const int unlit = m_mesh.uniform("uUnlit"), gloss = m_mesh.uniform("uGloss");
-    const int shadowMode = m_mesh.uniform("uShadowMode");
-    const int terrain = m_mesh.uniform("uTerrain"), ground = m_mesh.uniform("uGround");
-    const int groundLimits = m_mesh.uniform("uGroundLimits");
     bool decal = false;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
@@ -367,30 +428,34 @@ void GlRenderer::drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj,
         glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    MeshPrograms::Entry* current = nullptr;
     for (const MeshDraw* d : order)
     {
         if (!visible(*d, viewProj))
             continue;
+        std::string error;
+        MeshPrograms::Entry* entry = m_meshPrograms.get(featuresOf(frame, *d), error);
+        if (!entry)
+        {
+            if (!error.empty())
+                std::fprintf(stderr, "renderer: %s\n", error.c_str());
+            continue;
+        }
+        if (entry != current)
+        {
+            current = entry;
+            current->program.use();
+            if (current->frame != m_frames)
+            {
+                setFrameUniforms(current->program, frame, viewProj, lightViewProj);
+                current->frame = m_frames;
+            }
+        }
         const Material& m = *d->material;
-        const glm::mat3 linear(d->model);
         // Our world is left-handed and the view flips z, so front faces wind clockwise on screen; a
         // mirroring model matrix flips that once more.
-        glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d->model));
-        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::transpose(glm::inverse(linear))));
-        glUniform4fv(color, 1, glm::value_ptr(m.color));
-        glUniform4f(texTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                    m.mainTextureOffset.y);
-        glUniform1i(unlit, m.shading == Shading::Unlit ? 1 : 0);
-        glUniform1f(gloss, m.glossiness);
-        glUniform1i(terrain, m.terrain.enabled ? 1 : 0);
-        if (m.terrain.enabled)
-        {
-            const TerrainColors& t = m.terrain;
-            const glm::vec3 colours[4] = {t.grass, t.dirt, t.rock, t.sand};
-            glUniform3fv(ground, 4, glm::value_ptr(colours[0]));
-            glUniform4f(groundLimits, t.dirtSlope, t.rockSlope, t.sandLevel, std::max(0.01f, t.sandBlend));
-        }
+        glFrontFace(glm::determinant(glm::mat3(d->model)) < 0.0f ? GL_CCW : GL_CW);
+        setDrawUniforms(current->program, *d);
         if (m.decal != decal)
         {
             decal = m.decal;
@@ -402,10 +467,6 @@ void GlRenderer::drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj,
             else
                 glDisable(GL_POLYGON_OFFSET_FILL);
         }
-        int mode = 0;
-        if (shadows && d->receiveShadows)
-            mode = frame.shadows == ShadowQuality::All ? (m_software ? 3 : 2) : 1;
-        glUniform1i(shadowMode, mode);
         glBindTexture(GL_TEXTURE_2D, m_cache.texture(m.mainTexture));
         const GpuCache::GpuMesh& gm = m_cache.mesh(d->mesh);
         glBindVertexArray(gm.vao);
@@ -460,9 +521,12 @@ void GlRenderer::drawOverlay(const RenderFrame& frame)
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    m_overlay.use();
-    glUniform2f(m_overlay.uniform("uScreen"), static_cast<float>(frame.outputSize.x),
-                static_cast<float>(frame.outputSize.y));
+    const glm::vec2 screen(frame.outputSize);
+    for (ShaderProgram* p : {&m_overlayPlain, &m_overlay})
+    {
+        p->use();
+        glUniform2f(p->uniform("uScreen"), screen.x, screen.y);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(m_overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_overlayVbo);
@@ -485,7 +549,11 @@ void GlRenderer::drawOverlay(const RenderFrame& frame)
         {
             flush();
             batchTexture = q.texture.get();
-            glBindTexture(GL_TEXTURE_2D, m_cache.texture(q.texture));
+            // Quads without a texture (panels, dimming) skip the texture lookup: their colour alone.
+            const bool textured = q.texture && q.texture->complete();
+            (textured ? m_overlay : m_overlayPlain).use();
+            if (textured)
+                glBindTexture(GL_TEXTURE_2D, m_cache.texture(q.texture));
         }
         const auto at = q.corners();
         const auto uv = q.cornerUvs();
@@ -534,14 +602,26 @@ void GlRenderer::draw(const RenderFrame& frame)
     }
     else
     {
-        const float scale = std::clamp(frame.preset.resolutionScale, 0.1f, 1.0f);
+        const float scale = std::clamp(pictureScale(frame.preset), 0.1f, 1.0f);
         const glm::ivec2 size = glm::max(glm::ivec2(1), glm::ivec2(glm::vec2(frame.outputSize) * scale + 0.5f));
-        ensureSceneTarget(size, frame.preset.antiAliasing);
+        // A picture the window's size without multisamples is drawn straight into the window: the copy
+        // across would cost a full-screen pass for the same pixels.
+        const bool direct =
+            m_drawToWindow && size == frame.outputSize && pictureSamplesFor(frame.preset.antiAliasing) == 0;
+        if (direct)
+        {
+            releaseTarget(m_scene);
+            releaseTarget(m_resolve);
+        }
+        else
+            ensureSceneTarget(size, frame.preset.antiAliasing);
+        m_pictureSize = size;
+        m_pictureDirect = direct;
         const glm::mat4 viewProj = frame.projection * frame.view;
         glm::mat4 lightViewProj(1.0f);
         if (frame.shadows != ShadowQuality::Disable && frame.sunShadows)
             lightViewProj = drawShadowMap(frame);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_scene.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : m_scene.fbo);
         glViewport(0, 0, size.x, size.y);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -549,7 +629,8 @@ void GlRenderer::draw(const RenderFrame& frame)
         drawSky(frame, viewProj);
         drawEffects(frame, viewProj);
         drawMeshes(frame, viewProj, lightViewProj, true);
-        present(frame);
+        if (!direct)
+            present(frame);
     }
     drawOverlay(frame);
     glBindVertexArray(0);

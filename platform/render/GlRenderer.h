@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/GpuCache.h"
+#include "platform/render/MeshPrograms.h"
 #include "platform/render/ShaderProgram.h"
 
 #include <glm/glm.hpp>
@@ -11,13 +12,15 @@
 namespace gh
 {
 
+struct MeshDraw;
+struct QualityPreset;
 struct RenderFrame;
 class Texture;
 
 /// Draws a gathered frame with OpenGL 3.3 core: the sun's shadow map, opaque meshes, the sky behind them,
 /// contact shadows, trails, particles and translucent meshes into an offscreen picture at the preset's resolution scale
-/// and anti-aliasing, then scales it to the window and draws the 2D overlay on top. Needs the current GL context; owns
-/// its GL objects.
+/// and anti-aliasing, then scales it to the window (a window-sized picture without multisamples is drawn straight into
+/// the window) and draws the 2D overlay on top. Needs the current GL context; owns its GL objects.
 class GlRenderer
 {
 public:
@@ -51,6 +54,14 @@ public:
     [[nodiscard]] const std::string& deviceName() const { return m_deviceName; }
     /// Multisamples of the offscreen picture the last frame was drawn into (0: none).
     [[nodiscard]] int pictureSamples() const { return m_scene.samples; }
+    /// Size in pixels of the 3D picture of the last frame.
+    [[nodiscard]] glm::ivec2 pictureSize() const { return m_pictureSize; }
+    /// Whether the last frame's 3D picture was drawn straight into the window (no offscreen copy).
+    [[nodiscard]] bool pictureDrawnDirectly() const { return m_pictureDirect; }
+    /// The share of the window the 3D picture of `preset` is drawn at on this renderer.
+    [[nodiscard]] float pictureScale(const QualityPreset& preset) const;
+    /// The mesh shader features `d` is drawn with in `frame` on this renderer.
+    [[nodiscard]] MeshFeatures featuresOf(const RenderFrame& frame, const MeshDraw& d) const;
 
 private:
     struct Target
@@ -62,22 +73,30 @@ private:
         int samples = 0;
     };
 
+    /// Multisamples the offscreen picture gets when `asked` are asked for on this renderer.
+    [[nodiscard]] int pictureSamplesFor(int asked) const;
+    /// Whether the window's own framebuffer can take the 3D picture (a 24-bit depth buffer, no multisamples).
+    [[nodiscard]] static bool windowTakesThePicture();
     void ensureSceneTarget(glm::ivec2 size, int samples);
     void ensureShadowMap(int size);
     void releaseTarget(Target& target);
     glm::mat4 drawShadowMap(const RenderFrame& frame);
     void drawSky(const RenderFrame& frame, const glm::mat4& viewProj);
+    void setFrameUniforms(ShaderProgram& p, const RenderFrame& frame, const glm::mat4& viewProj,
+                          const glm::mat4& lightViewProj);
+    static void setDrawUniforms(ShaderProgram& p, const MeshDraw& d);
     void drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
                     bool translucent);
     void drawEffects(const RenderFrame& frame, const glm::mat4& viewProj);
     void drawOverlay(const RenderFrame& frame);
     void present(const RenderFrame& frame);
 
-    ShaderProgram m_mesh;
+    MeshPrograms m_meshPrograms;
     ShaderProgram m_depth;
     ShaderProgram m_sky;
     ShaderProgram m_effect;
     ShaderProgram m_overlay;
+    ShaderProgram m_overlayPlain;
     GpuCache m_cache;
     std::shared_ptr<Texture> m_cloudTexture;
     Target m_scene;
@@ -94,6 +113,9 @@ private:
     int m_maxSamples = 0;
     bool m_software = false;
     std::string m_deviceName;
+    bool m_drawToWindow = false;
+    bool m_pictureDirect = false;
+    glm::ivec2 m_pictureSize{0};
     int m_drawCount = 0;
     long m_triangleCount = 0;
     long m_frames = 0;

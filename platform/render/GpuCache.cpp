@@ -66,8 +66,7 @@ const GpuCache::GpuMesh& GpuCache::mesh(const std::shared_ptr<const Mesh>& mesh)
 
 unsigned GpuCache::texture(const std::shared_ptr<const Texture>& texture)
 {
-    if (!texture || texture->width() <= 0 || texture->height() <= 0 ||
-        texture->pixels().size() < static_cast<size_t>(texture->width()) * texture->height() * 4)
+    if (!texture || !texture->complete())
     {
         if (!m_white)
         {

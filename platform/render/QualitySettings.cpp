@@ -7,7 +7,7 @@ namespace gh
 
 QualitySettings::QualitySettings()
     : m_presets{
-          {"Low", 0.6f, 0, TextureFiltering::Bilinear, 512, 40.0f},
+          {"Low", 0.6f, 0, TextureFiltering::Bilinear, 512, 40.0f, 0.5f, true},
           {"Medium", 0.85f, 2, TextureFiltering::Trilinear, 1024, 60.0f},
           {"High", 1.0f, 4, TextureFiltering::Trilinear, 2048, 80.0f},
       }

@@ -31,6 +31,10 @@ struct QualityPreset
     TextureFiltering textureFiltering = TextureFiltering::Trilinear;
     int shadowMapSize = 1024;     ///< texels per side of the sun's shadow map
     float shadowDistance = 60.0f; ///< metres from the camera that shadows reach
+    /// On a renderer that draws on the CPU, where each pixel's shading is paid in full: the resolution scale
+    /// there (0: resolutionScale) and whether light and fog are worked out per vertex instead of per pixel.
+    float softwareResolutionScale = 0.0f;
+    bool softwareVertexLighting = false;
 };
 
 /// The engine's graphics quality: a level chosen by index from the preset list, and the shadow setting.

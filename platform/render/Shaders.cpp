@@ -3,6 +3,8 @@
 namespace gh
 {
 
+// The mesh texts are built with the defines of MeshFeatures: SHADOW_MODE (0 … 3) and TEXTURED, GLOSSY,
+// UNLIT, FOG, TERRAIN, VERTEX_LIGHTING.
 const char* const Shaders::kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -14,7 +16,6 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uTexTransform; // xy scale, zw offset
 uniform float uNormalBias;
-uniform int uTerrain;
 uniform vec3 uGround[4];    // grass, dirt, rock, sand
 uniform vec4 uGroundLimits; // dirt slope, rock slope, sand level, sand blend
 out vec3 vWorld;
@@ -22,7 +23,18 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLight;
 out vec3 vTint;
+#ifdef VERTEX_LIGHTING
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec2 uFogRange;
+out vec3 vAmbientLight;
+out vec3 vSunLight;
+out float vFog;
+#endif
 
+#ifdef TERRAIN
 // Terrain colour by height and slope, with a little per-vertex variation so flat grass is not one tone.
 vec3 groundColor(vec3 world, vec3 n)
 {
@@ -33,6 +45,7 @@ vec3 groundColor(vec3 world, vec3 n)
     c = mix(c, uGround[1], smoothstep(uGroundLimits.x, uGroundLimits.x + 0.06, steep));
     return mix(c, uGround[2], smoothstep(uGroundLimits.y, uGroundLimits.y + 0.08, steep));
 }
+#endif
 
 void main()
 {
@@ -40,8 +53,22 @@ void main()
     vWorld = world.xyz;
     vNormal = normalize(uNormalMatrix * aNormal);
     vUv = aUv * uTexTransform.xy + uTexTransform.zw;
+#if SHADOW_MODE > 0
     vLight = uLightViewProj * vec4(world.xyz + vNormal * uNormalBias, 1.0);
-    vTint = uTerrain == 1 ? aColor * groundColor(world.xyz, vNormal) : aColor;
+#else
+    vLight = vec4(0.0);
+#endif
+#ifdef TERRAIN
+    vTint = aColor * groundColor(world.xyz, vNormal);
+#else
+    vTint = aColor;
+#endif
+#ifdef VERTEX_LIGHTING
+    vAmbientLight = uAmbient * (0.8 + 0.2 * vNormal.y);
+    vSunLight = uSunColor * max(dot(vNormal, uToSun), 0.0);
+    float d = distance(uCameraPos, world.xyz);
+    vFog = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -52,59 +79,88 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLight;
 in vec3 vTint;
+#ifdef VERTEX_LIGHTING
+in vec3 vAmbientLight;
+in vec3 vSunLight;
+in float vFog;
+#endif
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
-uniform int uUnlit;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform float uGloss;
-uniform int uShadowMode; // 0 none, 1 hard, 2 soft, 3 soft with fewer taps
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 
+#if SHADOW_MODE > 0
 float sunVisibility()
 {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0)
         return 1.0;
-    if (uShadowMode == 1)
-        return texture(uShadowMap, p);
+#if SHADOW_MODE == 1
+    return texture(uShadowMap, p);
+#elif SHADOW_MODE == 3
+    // Four filtered comparisons a texel apart: an edge about three texels wide, for less than half
+    // the cost.
     float sum = 0.0;
-    if (uShadowMode == 3)
-    {
-        // Four filtered comparisons a texel apart: an edge about three texels wide, for less than half
-        // the cost.
-        for (int i = 0; i < 4; ++i)
-            sum += texture(uShadowMap, vec3(p.xy + (vec2(float(i & 1), float(i >> 1)) * 2.0 - 1.0) * uShadowTexel, p.z));
-        return sum * 0.25;
-    }
+    for (int i = 0; i < 4; ++i)
+        sum += texture(uShadowMap, vec3(p.xy + (vec2(float(i & 1), float(i >> 1)) * 2.0 - 1.0) * uShadowTexel, p.z));
+    return sum * 0.25;
+#else
     // Nine filtered comparisons (each blends four texels): a soft edge about four texels wide.
+    float sum = 0.0;
     for (int x = -1; x <= 1; ++x)
         for (int y = -1; y <= 1; ++y)
             sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.5, p.z));
     return sum / 9.0;
+#endif
 }
+#endif
 
 void main()
 {
+#ifdef TEXTURED
     vec4 base = uColor * texture(uMainTex, vUv);
+#else
+    vec4 base = uColor;
+#endif
     base.rgb *= vTint;
     vec3 rgb = base.rgb;
-    if (uUnlit == 0)
-    {
-        vec3 n = normalize(vNormal);
-        float facing = dot(n, uToSun);
-        float lit = max(facing, 0.0);
-        float visible = (uShadowMode > 0 && facing > 0.0) ? sunVisibility() : 1.0;
-        vec3 toEye = normalize(uCameraPos - vWorld);
-        vec3 halfway = normalize(uToSun + toEye);
-        float highlight = pow(max(dot(n, halfway), 0.0), 8.0 + 120.0 * uGloss) * uGloss * (1.0 + uGloss) * step(0.0, facing);
-        vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-        rgb = base.rgb * (ambient + uSunColor * lit * visible) + uSunColor * highlight * visible;
-    }
-    fragColor = vec4(fogged(rgb, vWorld), base.a);
+#if defined(UNLIT)
+#elif defined(VERTEX_LIGHTING)
+#if SHADOW_MODE > 0
+    float visible = sunVisibility();
+#else
+    float visible = 1.0;
+#endif
+    rgb = base.rgb * (vAmbientLight + vSunLight * visible);
+#else
+    vec3 n = normalize(vNormal);
+    float facing = dot(n, uToSun);
+    float lit = max(facing, 0.0);
+#if SHADOW_MODE > 0
+    float visible = facing > 0.0 ? sunVisibility() : 1.0;
+#else
+    float visible = 1.0;
+#endif
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    rgb = base.rgb * (ambient + uSunColor * lit * visible);
+#ifdef GLOSSY
+    vec3 toEye = normalize(uCameraPos - vWorld);
+    vec3 halfway = normalize(uToSun + toEye);
+    float highlight = pow(max(dot(n, halfway), 0.0), 8.0 + 120.0 * uGloss) * uGloss * (1.0 + uGloss) * step(0.0, facing);
+    rgb += uSunColor * highlight * visible;
+#endif
+#endif
+#if defined(FOG) && defined(VERTEX_LIGHTING)
+    rgb = mix(rgb, uFogColor, vFog);
+#elif defined(FOG)
+    rgb = fogged(rgb, vWorld);
+#endif
+    fragColor = vec4(rgb, base.a);
 }
 )";
 
@@ -254,6 +310,15 @@ uniform sampler2D uTex;
 void main()
 {
     fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+const char* const Shaders::kOverlayPlainFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main()
+{
+    fragColor = vColor;
 }
 )";
 

@@ -7,7 +7,8 @@ namespace gh
 /// Each is valid GLSL 3.30 and GLSL ES 3.00.
 struct Shaders
 {
-    /// Lit and unlit meshes: sun, hemisphere ambient, a highlight, shadow map lookups and linear fog.
+    /// Lit and unlit meshes: sun, hemisphere ambient, a highlight, shadow map lookups and linear fog, each
+    /// part chosen by a define (MeshFeatures::defines); the fragment text goes after kFogFragment.
     static const char* const kMeshVertex;
     static const char* const kMeshFragment;
     /// Depth only, for the sun's shadow map.
@@ -25,6 +26,8 @@ struct Shaders
     /// The 2D overlay in window pixels.
     static const char* const kOverlayVertex;
     static const char* const kOverlayFragment;
+    /// The overlay's quads without a texture: their colour alone.
+    static const char* const kOverlayPlainFragment;
 };
 
 } // namespace gh

@@ -38,6 +38,12 @@ public:
     [[nodiscard]] std::vector<std::uint8_t>& pixels();
     /// Whether the pixels are made (false only for a lazily painted texture not read yet).
     [[nodiscard]] bool pixelsMade() const;
+    /// Whether there is a pixel for every texel (an empty or short image draws as plain white). A lazily
+    /// painted texture is painted here: it is asked when the texture is about to be drawn.
+    [[nodiscard]] bool complete() const
+    {
+        return m_width > 0 && m_height > 0 && pixels().size() >= static_cast<size_t>(m_width) * m_height * 4;
+    }
     /// Replaces the image (size may change).
     void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
     /// The pixels changed: upload again before the next draw.

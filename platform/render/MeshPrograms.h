@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/render/ShaderProgram.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace gh
+{
+
+/// What one mesh draw asks of the mesh shader. Each combination is its own build of the shader with the
+/// unused parts compiled out: a renderer that draws on the CPU runs every branch of a shader for every
+/// pixel, so a part left out by a uniform's value is still paid for there.
+struct MeshFeatures
+{
+    int shadowMode = 0;          ///< 0 none, 1 hard, 2 soft (nine taps), 3 soft (four taps)
+    bool textured = false;       ///< samples the material's texture (else the texture is plain white)
+    bool glossy = false;         ///< adds the sun's highlight (glossiness above 0)
+    bool unlit = false;          ///< colour as is, no light
+    bool fog = false;            ///< linear fog by distance
+    bool terrain = false;        ///< ground colours by height and slope
+    bool vertexLighting = false; ///< light and fog worked out per vertex, no highlight
+
+    /// The same features with those that cannot show left out (an unlit draw has no light, shadow or
+    /// highlight; lighting per vertex has no highlight).
+    [[nodiscard]] MeshFeatures canonical() const;
+    /// A number that tells canonical feature sets apart.
+    [[nodiscard]] unsigned key() const;
+    /// The preprocessor lines that select these features in the mesh shader texts.
+    [[nodiscard]] std::string defines() const;
+    bool operator==(const MeshFeatures&) const = default;
+};
+
+/// The builds of the mesh shader, one per canonical feature set, each compiled on first use. Needs the
+/// current GL context; owns the programs.
+class MeshPrograms
+{
+public:
+    struct Entry
+    {
+        ShaderProgram program;
+        long frame = -1; ///< the frame whose shared uniforms were last set on the program
+    };
+
+    /// The GLSL the programs are built as: the context's (desktop GL 3.3 unless set).
+    void setDialect(ShaderDialect dialect) { m_dialect = dialect; }
+    /// The program for `features` (canonical form), building it now if needed; nullptr and `error` when it
+    /// does not build.
+    [[nodiscard]] Entry* get(const MeshFeatures& features, std::string& error);
+    /// Every canonical feature set (to compile them all in tests).
+    [[nodiscard]] static std::vector<MeshFeatures> allCanonical();
+    /// Builds the mesh program of `features` as `dialect` into `program`; false and `error` when it fails.
+    [[nodiscard]] static bool build(const MeshFeatures& features, ShaderDialect dialect, ShaderProgram& program,
+                                    std::string& error);
+
+private:
+    std::unordered_map<unsigned, std::unique_ptr<Entry>> m_entries;
+    ShaderDialect m_dialect = ShaderDialect::Glsl330;
+};
+
+} // namespace gh
