@@ -11,6 +11,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/FingerActions.h"
 
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,6 +34,18 @@ inline gh::Options benchOptions(const std::string& tag, bool gl)
     const char* assets = std::getenv("GEARHAUL_BENCH_ASSETS");
     options.assetDir = assets ? assets : GEARHAUL_SOURCE_DIR "/assets";
     return options;
+}
+
+// Starts the game with its log quiet; false, and the benchmark skipped, when it does not start.
+inline bool startForBenchmark(benchmark::State& state, gh::GameApp& app)
+{
+    if (!app.start())
+    {
+        state.SkipWithError("the game did not start");
+        return false;
+    }
+    app.engine().log().setEcho(false);
+    return true;
 }
 
 inline gh::Renderer* findRenderer(gh::Engine& engine)

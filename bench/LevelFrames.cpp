@@ -27,13 +27,9 @@ void BM_LevelFrame(benchmark::State& state)
     SaveState::settingsbutton = 2;
     {
         gh::GameApp app(options, gameHooks());
-        if (!app.start())
-        {
-            state.SkipWithError("the game did not start");
+        if (!startForBenchmark(state, app))
             return;
-        }
         gh::Engine& engine = app.engine();
-        engine.log().setEcho(false);
         engine.scenes().loadSceneNow(scene);
         engine.runFrame(gh::Time::kHeadlessFrame);
         driveTheTruck(engine, "Truck5");

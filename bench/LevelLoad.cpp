@@ -119,13 +119,9 @@ void loadStall(benchmark::State& state, bool gl)
     SaveState::settingsbutton = quality;
     {
         gh::GameApp app(options, gameHooks());
-        if (!app.start())
-        {
-            state.SkipWithError("the game did not start");
+        if (!startForBenchmark(state, app))
             return;
-        }
         gh::Engine& engine = app.engine();
-        engine.log().setEcho(false);
         if (gl && !(findRenderer(engine) && findRenderer(engine)->drawsWithGpu()))
         {
             state.SkipWithError("no GL renderer");

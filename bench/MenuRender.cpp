@@ -20,13 +20,9 @@ void BM_MenuRender(benchmark::State& state)
     const gh::Options options = benchOptions("menu_render", true);
     {
         gh::GameApp app(options, gameHooks());
-        if (!app.start())
-        {
-            state.SkipWithError("the game did not start");
+        if (!startForBenchmark(state, app))
             return;
-        }
         gh::Engine& engine = app.engine();
-        engine.log().setEcho(false);
         engine.scenes().loadSceneNow("Menu");
         engine.runFrame(1.0f / 60.0f);
         gh::Renderer* renderer = findRenderer(engine);

@@ -58,13 +58,9 @@ void BM_OpenWorldRender(benchmark::State& state)
     SaveState::settingsbutton = level;
     {
         gh::GameApp app(options, gameHooks());
-        if (!app.start())
-        {
-            state.SkipWithError("the game did not start");
+        if (!startForBenchmark(state, app))
             return;
-        }
         gh::Engine& engine = app.engine();
-        engine.log().setEcho(false);
         gh::Renderer* renderer = findRenderer(engine);
         if (!renderer)
         {
