@@ -1,79 +1,21 @@
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/input/Axes.h"
 #include "platform/input/InputBindings.h"
-#include "platform/input/InputSystem.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiSystem.h"
+#include "tests/platform/input/InputFixture.h"
 
 #include <SDL2/SDL.h>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace
 {
 
-class PressLog : public gh::Component
+// The on-screen pedals the gas and brake controls press.
+struct BindingsFixture : InputFixture
 {
-public:
-    void onPointerDown(const gh::PointerEvent&) override { ++downs; }
-    void onPointerUp(const gh::PointerEvent&) override { ++ups; }
-    int downs = 0;
-    int ups = 0;
-};
+    PedalLog* gas = &widget("Forward", {1100, 100}, {150, 150}).addComponent<PedalLog>();
+    PedalLog* brake = &widget("Backward", {900, 100}, {150, 150}).addComponent<PedalLog>();
 
-SDL_Event keyEvent(SDL_Keycode key, bool down)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
-    return e;
-}
-
-struct BindingsFixture : ::testing::Test
-{
-    gh::Engine engine;
-    std::shared_ptr<gh::Axes> axes = std::make_shared<gh::Axes>();
-    std::shared_ptr<gh::UiSystem> ui = std::make_shared<gh::UiSystem>(engine);
-    std::shared_ptr<gh::InputSystem> input = std::make_shared<gh::InputSystem>(engine);
-    PressLog* gas = nullptr;
-    PressLog* brake = nullptr;
-
-    BindingsFixture()
-    {
-        engine.log().setEcho(false);
-        engine.setService(axes);
-        engine.setService(ui);
-        engine.addSystem(*input);
-        engine.addSystem(*ui);
-        auto& canvas = engine.activeScene().createObject("Canvas");
-        canvas.addComponent<gh::Canvas>();
-        gas = &pedal(canvas, "Forward", 1100);
-        brake = &pedal(canvas, "Backward", 900);
-    }
-    ~BindingsFixture() override
-    {
-        engine.removeSystem(*ui);
-        engine.removeSystem(*input);
-    }
-
-    PressLog& pedal(gh::SceneObject& canvas, const std::string& name, float x)
-    {
-        gh::SceneObject& o = engine.activeScene().createObject(name);
-        o.setParent(&canvas, false);
-        auto& rect = o.addComponent<gh::RectTransform>();
-        rect.anchorMin = rect.anchorMax = {0, 0};
-        rect.anchoredPosition = {x, 100};
-        rect.size = {150, 150};
-        o.addComponent<gh::Image>();
-        return o.addComponent<PressLog>();
-    }
     void rebind(const std::string& text)
     {
         std::string error;
@@ -92,7 +34,7 @@ TEST_F(BindingsFixture, ASettingsFileReplacesTheSectionsItNames)
     EXPECT_EQ(brake->downs, 1);
     input->handleEvent(keyEvent(SDLK_q, true));
     for (int i = 0; i < 10; ++i)
-        engine.runFrame(1.0f / 60.0f);
+        engine.runFrame(kFrame);
     EXPECT_FLOAT_EQ(axes->get("Horizontal"), -1.0f);
 
     SDL_Event start{};
@@ -156,7 +98,7 @@ TEST_F(BindingsFixture, ARacingWheelSteersAtOnceAndItsPedalsPressThroughTheirBin
         input->handleEvent(e);
     };
     axis(id, 0, -16384);
-    engine.runFrame(1.0f / 60.0f);
+    engine.runFrame(kFrame);
     EXPECT_NEAR(axes->get("Horizontal"), -0.5f, 1e-3f) << "the wheel's turn, unsmoothed";
     axis(id, 2, 32767);
     EXPECT_EQ(gas->downs, 0) << "a pedal at rest";
@@ -173,9 +115,10 @@ TEST_F(BindingsFixture, ARacingWheelSteersAtOnceAndItsPedalsPressThroughTheirBin
     axis(id, 2, -32768);
     input->handleEvent(removed);
     EXPECT_EQ(gas->ups, 2) << "unplugging lets go of its pedals";
-    engine.runFrame(1.0f / 60.0f);
+    engine.runFrame(kFrame);
     EXPECT_FLOAT_EQ(axes->get("Horizontal"), 0.0f);
     SDL_JoystickDetachVirtual(device);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER); // openGamepads started it
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
