@@ -1,5 +1,6 @@
 #include "ProvingGround.h"
 #include "platform/render/ParticleEmitter.h"
+#include "tests/support/QuantisedHash.h"
 
 #include <cmath>
 #include <cstdint>
@@ -310,16 +311,7 @@ TEST(DriveModelDeterminism, AFixedDriveGivesTheGoldenHash)
     constexpr std::uint64_t kGolden = 9107551490127375865ull;
     GroundRun f;
     f.load();
-    std::uint64_t hash = 1469598103934665603ull; // FNV-1a
-    auto mix = [&hash](float value)
-    {
-        const auto quantised = static_cast<std::int64_t>(std::llround(static_cast<double>(value) * 1000.0));
-        for (int byte = 0; byte < 8; ++byte)
-        {
-            hash ^= static_cast<std::uint64_t>(quantised >> (8 * byte)) & 0xFFu;
-            hash *= 1099511628211ull;
-        }
-    };
+    QuantisedHash hash(1000.0);
     f.press(f.forwardPedal());
     for (int step = 0; step < 2000; ++step)
     {
@@ -339,9 +331,9 @@ TEST(DriveModelDeterminism, AFixedDriveGivesTheGoldenHash)
         const glm::vec3 p = f.truck().transform().position();
         const glm::quat q = f.truck().transform().rotation();
         for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z})
-            mix(v);
+            hash.add(v);
     }
-    EXPECT_EQ(hash, kGolden) << "the simulation changed; if that is meant, set kGolden to " << hash;
+    EXPECT_EQ(hash.value(), kGolden) << "the simulation changed; if that is meant, set kGolden to " << hash.value();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/physics/WheelCollider.h"
 
 #include "PhysicsFixture.h"
+#include "tests/support/QuantisedHash.h"
 
 #include <array>
 #include <cmath>
@@ -177,16 +178,7 @@ TEST_F(WheelRig, AShortRecordedDriveGivesTheRecordedHash)
 {
     constexpr std::uint64_t kRecorded = 13620102470675650323ull;
     build();
-    std::uint64_t hash = 1469598103934665603ull; // FNV-1a
-    auto mix = [&hash](float value)
-    {
-        const auto quantised = static_cast<std::int64_t>(std::llround(static_cast<double>(value) * 10000.0));
-        for (int byte = 0; byte < 8; ++byte)
-        {
-            hash ^= static_cast<std::uint64_t>(quantised >> (8 * byte)) & 0xFFu;
-            hash *= 1099511628211ull;
-        }
-    };
+    QuantisedHash hash(10000.0);
     for (int step = 0; step < 400; ++step)
     {
         if (step == 20)
@@ -202,15 +194,16 @@ TEST_F(WheelRig, AShortRecordedDriveGivesTheRecordedHash)
         const glm::vec3 p = car->transform().position();
         const glm::quat q = car->transform().rotation();
         for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z})
-            mix(v);
+            hash.add(v);
         for (auto* w : wheels)
         {
-            mix(w->angularVelocity());
-            mix(w->suspensionLength());
+            hash.add(w->angularVelocity());
+            hash.add(w->suspensionLength());
         }
     }
     EXPECT_GT(glm::length(car->transform().position()), 10.0f); // it went somewhere
-    EXPECT_EQ(hash, kRecorded) << "the wheel solve changed; if that is meant, set kRecorded to " << hash;
+    EXPECT_EQ(hash.value(), kRecorded) << "the wheel solve changed; if that is meant, set kRecorded to "
+                                       << hash.value();
 }
 
 } // namespace
