@@ -59,17 +59,26 @@ TEST(Transform, ChildFollowsParentAndKeepsWorldPoseWhenReparented)
     expectNear(child.transform().inverseTransformPoint({13, 0, 5}), {-5, 0, 0});
 }
 
-// The world pose is kept between reads: every change of an ancestor, of the object itself or of its parent
-// must show in the next read of a grandchild.
-TEST(Transform, AGrandchildSeesEveryChangeAboveIt)
+// A root with a middle object and a leaf under it, and another root beside them.
+struct TransformChain : ::testing::Test
 {
     gh::Engine engine;
-    auto& root = engine.activeScene().createObject("root");
-    auto& middle = engine.activeScene().createObject("middle");
-    auto& leaf = engine.activeScene().createObject("leaf");
-    auto& other = engine.activeScene().createObject("other");
-    middle.setParent(&root, false);
-    leaf.setParent(&middle, false);
+    gh::SceneObject& root = engine.activeScene().createObject("root");
+    gh::SceneObject& middle = engine.activeScene().createObject("middle");
+    gh::SceneObject& leaf = engine.activeScene().createObject("leaf");
+    gh::SceneObject& other = engine.activeScene().createObject("other");
+
+    TransformChain()
+    {
+        middle.setParent(&root, false);
+        leaf.setParent(&middle, false);
+    }
+};
+
+// The world pose is kept between reads: every change of an ancestor, of the object itself or of its parent
+// must show in the next read of a grandchild.
+TEST_F(TransformChain, AGrandchildSeesEveryChangeAboveIt)
+{
     leaf.transform().setLocalPosition({0, 0, 1});
     other.transform().setPosition({0, 5, 0});
     struct Step
@@ -120,15 +129,8 @@ TEST(Transform, LookAtPointsForwardWithUpKeptUp)
 
 // The version of a transform moves on with every change of its world pose (from above or its own) and
 // stays while nothing above it changes, so callers can skip work on an unchanged pose.
-TEST(Transform, TheVersionMovesOnWithEveryChangeAboveAndOnlyThen)
+TEST_F(TransformChain, TheVersionMovesOnWithEveryChangeAboveAndOnlyThen)
 {
-    gh::Engine engine;
-    auto& root = engine.activeScene().createObject("root");
-    auto& middle = engine.activeScene().createObject("middle");
-    auto& leaf = engine.activeScene().createObject("leaf");
-    auto& other = engine.activeScene().createObject("other");
-    middle.setParent(&root, false);
-    leaf.setParent(&middle, false);
     struct Step
     {
         const char* change;
