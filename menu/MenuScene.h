@@ -5,9 +5,9 @@
 #include "platform/reflect/TypeBuilder.h"
 
 #include <array>
-#include <glm/glm.hpp>
+#include <cstddef>
+#include <glm/vec3.hpp>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace gh
@@ -35,18 +35,18 @@ public:
     void start() override;
     void update() override;
 
-    // The showroom.
+    // The showroom (MenuSceneShowroom.cpp).
     void IncreaseTruckNum();
     void DecreaseTruckNum();
     void SelectedTruck();
-    // The rims.
+    // The rims (MenuSceneRims.cpp).
     void GetJanta1();
     void getJanta2();
     void getJanta3();
     void getJanta4();
     void getJanta5();
     void getJanta6();
-    // Navigation and panels.
+    // Navigation between the screens and the panels (MenuSceneNavigation.cpp).
     void NavigateTo(int menuIndex);
     void SetCameraTo(int menuIndex);
     void OnShopClick();
@@ -60,8 +60,10 @@ public:
     void CloseRacesPanel();
     void OpenRewardMenu();
     void CloseRewardMenu();
+    void ToogleRaceMenu();
+    void TooglePracticeMenu();
     void ExitTheGame();
-    // Settings.
+    // The settings: quality and controls (MenuSceneSettings.cpp).
     void ToggleSettingsMenu();
     void ToggleSettingsButtonLow();
     void ToggleSettingsButtonHigh();
@@ -70,7 +72,7 @@ public:
     void ToggleSettingsControllerVolan();
     void ToggleFirstSettingsControllerButtons();
     void ToggleFirstSettingsControllerVolan();
-    // Launches.
+    // Launches of the levels and the links out of the game (MenuSceneLaunch.cpp).
     void SelectOpenWorldLevel();
     void ToShortSlalom();
     void ToMediumSlalom();
@@ -85,9 +87,6 @@ public:
     void ToRace8AndSave();
     void ToPractice1AndSave();
     void ToPractice2AndSave();
-    void ToogleRaceMenu();
-    void TooglePracticeMenu();
-    // Links.
     void RateGame();
     void MoreGames();
     void Facebook();
@@ -152,28 +151,46 @@ public:
     class LoadingScreen;
 
 private:
-    [[nodiscard]] std::array<gh::Handle<gh::SceneObject>*, kTrucks> showroom();
+    // Each concern adds its own rows to the type table, beside its code.
+    static void describeShowroom(gh::TypeBuilder<MenuScene>& t);
+    static void describeRims(gh::TypeBuilder<MenuScene>& t);
+    static void describeNavigation(gh::TypeBuilder<MenuScene>& t);
+    static void describeSettings(gh::TypeBuilder<MenuScene>& t);
+    static void describeLaunches(gh::TypeBuilder<MenuScene>& t);
+
+    // Shared by the concerns (MenuScene.cpp).
     void UpdateGoldText();
+    void save();
+    /// A stored integer preference, 0 when it or the store is missing.
+    [[nodiscard]] int readPref(const char* key) const;
+    /// Stores an integer preference; a failed write is logged.
+    void writePref(const char* key, int value);
+    /// Flips an object's active state; returns the new state (false when there is no object).
+    static bool flip(const gh::Handle<gh::SceneObject>& object);
+
     /// Shows truck n + 1 (n from 0 to 16) and sets only its flag; any other n does nothing.
     void showTruck(int n);
-    /// Puts rim texture `number` (1 … 6) on the rim material and shows only that rim's marker.
-    void setRim(int number);
-    void setLockOverlays(int unlocked);
-    void setQualityMarkers(int quality);
-    void storeControl(int controller, bool firstChoice);
-    /// The common steps of a launch at once: time running, save, load by name.
-    void launchAtOnce(const std::string& sceneName);
-    /// A launch behind the loading screen: time running, save, then the loading screen's step function.
-    void launchLoading(std::unique_ptr<gh::StepFunction> step);
-    [[nodiscard]] bool loadInProgress() const;
-    void save();
-    void openLink(const char* name);
 
-    std::unique_ptr<gh::StepFunction> LoadingScreenOpenWorldLevel();
-    std::unique_ptr<gh::StepFunction> LoadingScreenRace1();
-    std::unique_ptr<gh::StepFunction> LoadingScreenRace2();
-    std::unique_ptr<gh::StepFunction> LoadingScreenRace3();
-    std::unique_ptr<gh::StepFunction> LoadingScreenRace4();
+    /// Puts the texture of rim `rim` (0 … 5, in button order) on the rim material and shows only its marker.
+    void setRim(std::size_t rim);
+    /// Gives the rim material the colour picker's colour.
+    void tintRims();
+
+    /// Shows the lock overlay of each race from 2 to 4 not yet unlocked; 5 and more change none.
+    void setLockOverlays(int unlocked);
+
+    void setQualityMarkers(int quality);
+    /// Records quality `level` (0 … 2) and shows its marker; the engine takes it when the settings toggle.
+    void chooseQuality(std::size_t level);
+    void storeControl(int controller, bool firstChoice);
+
+    /// Launches row `row` of the launch table: time running, save, then its scene at once or behind the
+    /// loading screen; nothing while a load runs.
+    void launch(std::size_t row);
+    /// Starts the loading screen's step function for `buildIndex`.
+    void startLoadingScreen(int buildIndex);
+    [[nodiscard]] bool loadInProgress() const;
+    void openLink(const char* name);
 
     gh::Handle<gh::CanvasGroup> fadeGroup;
     float fadeInSpeed = 0.33f;

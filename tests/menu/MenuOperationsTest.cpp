@@ -338,6 +338,49 @@ TEST_F(MenuOperationsTest, EveryBoundOperationHasARow)
     EXPECT_EQ(covered.size(), type.operations.size()) << "a row names an operation the menu does not bind";
 }
 
+// The scene files and scripts name each truck's flag and showroom object, each rim texture and each quality
+// marker one by one: every such name of the type table reaches its own member.
+TEST_F(MenuTest, EachTruckRimAndQualityNameReachesItsOwnMember)
+{
+    const gh::TypeInfo& type = menuType();
+    auto written = [&](const std::string& name)
+    {
+        const gh::FieldInfo* field = type.field(name);
+        EXPECT_TRUE(field) << "no field " << name;
+        return field ? field->write(*menu) : gh::Json();
+    };
+    const std::array<bool*, MenuScene::kTrucks> flags = {
+        &MenuScene::truck1,  &MenuScene::truck2,  &MenuScene::truck3,  &MenuScene::truck4,  &MenuScene::truck5,
+        &MenuScene::truck6,  &MenuScene::truck7,  &MenuScene::truck8,  &MenuScene::truck9,  &MenuScene::truck10,
+        &MenuScene::truck11, &MenuScene::truck12, &MenuScene::truck13, &MenuScene::truck14, &MenuScene::truck15,
+        &MenuScene::truck16, &MenuScene::truck17};
+    for (int n = 1; n <= MenuScene::kTrucks; ++n)
+    {
+        const std::string truck = "truck" + std::to_string(n);
+        SCOPED_TRACE(truck);
+        showroom[static_cast<size_t>(n - 1)]->setName("showroom " + truck);
+        EXPECT_EQ(written(n == 5 ? "truck5ImageOpenWolrd" : truck + "ImageOpenWorld"), "showroom " + truck);
+        const gh::StaticInfo* flag = type.staticValue(truck);
+        ASSERT_TRUE(flag);
+        for (bool* f : flags)
+            *f = false;
+        ASSERT_TRUE(flag->set(gh::Json(true)));
+        EXPECT_EQ(setFlags(), 1);
+        EXPECT_TRUE(*flags[static_cast<size_t>(n - 1)]);
+        EXPECT_EQ(flag->get(), gh::Json(true));
+    }
+    for (size_t i = 0; i < rims.size(); ++i)
+    {
+        rims[i]->setAssetName("rim " + std::to_string(i + 1));
+        EXPECT_EQ(written("texturaJanta" + std::to_string(i + 1)), "rim " + std::to_string(i + 1));
+    }
+    menu->lowSettingsButton->setName("low");
+    menu->highSettingsButton->setName("high");
+    menu->ultraSettingsButton->setName("ultra");
+    for (const char* quality : {"low", "high", "ultra"})
+        EXPECT_EQ(written(std::string(quality) + "SettingsButton"), quality);
+}
+
 // Start-up: the record is loaded from the store, the quality reaches the engine, the play panels are hidden,
 // the stored control scheme shows its label and highlight. Every object starts shown, so what start-up leaves
 // alone stays shown.
