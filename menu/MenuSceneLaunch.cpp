@@ -14,8 +14,9 @@ constexpr int kOpenWorldBuildIndex = 2;
 constexpr int kAtOnce = -1;
 constexpr float kHeldProgress = 0.9f;
 
-/// One level launch from the menu's buttons: its operation, its scene, and either the build index loaded
-/// behind the loading screen or kAtOnce for a load by name; a slalom also names its one course flag.
+/// One level launch from the menu's buttons: its operation, the scene it opens, and either the build index
+/// of that scene, loaded behind the loading screen, or kAtOnce for a load by name at once. A slalom also
+/// names the one course flag it sets.
 struct Launch
 {
     const char* operation;

@@ -4,6 +4,8 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/ColorPicker.h"
 
+#include <iterator>
+
 namespace
 {
 using M = MenuScene;

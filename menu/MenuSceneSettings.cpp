@@ -4,11 +4,13 @@
 #include "platform/render/QualitySettings.h"
 #include "progress/SaveState.h"
 
+#include <iterator>
+
 namespace
 {
 using M = MenuScene;
 
-/// One quality button, its level (0 Low, 1 High, 2 Ultra) its row: the operation and the marker it shows.
+/// One quality button, in level order (0 Low, 1 High, 2 Ultra): the operation it calls and the marker it shows.
 struct Quality
 {
     const char* operation;

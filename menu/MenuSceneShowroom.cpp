@@ -2,6 +2,8 @@
 #include "platform/ui/Button.h"
 #include "progress/SaveState.h"
 
+#include <iterator>
+
 namespace
 {
 using M = MenuScene;
