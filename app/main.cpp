@@ -29,8 +29,13 @@ int main(int argc, char** argv)
         std::cout << "gearhaul " << gameVersion() << "\n";
         return 0;
     }
-    if (options.command == std::vector<std::string>{"help", "script"})
+    if (!options.command.empty() && options.command.front() == "help")
     {
+        if (options.command != std::vector<std::string>{"help", "script"})
+        {
+            std::cerr << "gearhaul: help has one topic: 'gearhaul help script' (see --help)\n";
+            return 2;
+        }
         std::cout << gh::ScriptRunner::helpText();
         return 0;
     }
