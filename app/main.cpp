@@ -3,6 +3,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/GameApp.h"
 #include "platform/app/PrefsCommand.h"
+#include "platform/app/ScriptRunner.h"
 #include "progress/SaveCommand.h"
 
 #include <iostream>
@@ -26,6 +27,16 @@ int main(int argc, char** argv)
     if (options.version)
     {
         std::cout << "gearhaul " << gameVersion() << "\n";
+        return 0;
+    }
+    if (!options.command.empty() && options.command.front() == "help")
+    {
+        if (options.command != std::vector<std::string>{"help", "script"})
+        {
+            std::cerr << "gearhaul: help has one topic: 'gearhaul help script' (see --help)\n";
+            return 2;
+        }
+        std::cout << gh::ScriptRunner::helpText();
         return 0;
     }
     gh::GameApp app(options, gameHooks());

@@ -330,143 +330,229 @@ nlohmann::json ScriptRunner::valueLike(const nlohmann::json& actual, const Comma
     return v;
 }
 
+std::span<const ScriptRunner::Verb> ScriptRunner::verbs()
+{
+    // One row per verb: the parser finds the verb here and checks its word count, the help is printed from it.
+    constexpr size_t kAny = SIZE_MAX;
+    static const Verb table[] = {
+        {"wait", "SECONDS | wait frames N", "let 0 to 1000000 seconds (unscaled) or 0 to 1000000000 frames pass", 1,
+         kAny, "", &ScriptRunner::runWait},
+        {"call", "Type.Operation [INT]",
+         "call an operation of the first active component of the type; INT fits 32 bits", 2, 3, "",
+         &ScriptRunner::runCall},
+        {"tap", "OBJECT", "press and release the pointer on a widget", 2, 2, "", &ScriptRunner::runPointer},
+        {"press", "OBJECT", "press the pointer on a widget", 2, 2, "", &ScriptRunner::runPointer},
+        {"release", "OBJECT", "release the pointer on a widget", 2, 2, "", &ScriptRunner::runPointer},
+        {"escape", "", "the Escape key, as the game answers it", 1, 1, "", &ScriptRunner::runEscape},
+        {"say", "TEXT", "print a line for the person watching (a stage of a tour)", 2, kAny, "", &ScriptRunner::runSay},
+        {"axis", "NAME VALUE", "hold a named input axis at VALUE, -1 to 1 (outside it is refused, not clamped)", 3, 3,
+         "", &ScriptRunner::runAxis},
+        {"move", "OBJECT onto OBJECT", "place the first object, and its bodies, where the second is", 4, 4, "onto",
+         &ScriptRunner::runMove},
+        {"turn", "OBJECT toward OBJECT", "turn the first object about its up axis to face the second", 4, 4, "toward",
+         &ScriptRunner::runTurn},
+        {"set", "Type.field VALUE | set OBJECT.Type.field VALUE",
+         "set a static field of a type, or a field of an object's component (every component has 'enabled')", 3, 3, "",
+         &ScriptRunner::runSet},
+        {"expect",
+         "Type.field VALUE | expect OBJECT.Type.field VALUE\n"
+         "  expect label OBJECT \"TEXT\" | expect active OBJECT true|false | expect pref KEY VALUE|missing\n"
+         "  expect scene NAME | expect timescale VALUE | expect ... within SECONDS",
+         "check a value; with 'within SECONDS' (0 to 1000000) retry each frame until it holds or time runs out.\n"
+         "    A number matches within 0.001; an expected value must be of the field's kind",
+         1, kAny, "", &ScriptRunner::runExpect},
+        {"screenshot", "FILE", "write a PNG of the next frame drawn", 2, 2, "", &ScriptRunner::runScreenshot},
+    };
+    return table;
+}
+
+const ScriptRunner::Verb* ScriptRunner::findVerb(std::string_view name)
+{
+    for (const Verb& verb : verbs())
+        if (verb.name == name)
+            return &verb;
+    return nullptr;
+}
+
+std::vector<std::string_view> ScriptRunner::verbNames()
+{
+    std::vector<std::string_view> names;
+    for (const Verb& verb : verbs())
+        names.push_back(verb.name);
+    return names;
+}
+
+std::string ScriptRunner::helpText()
+{
+    std::string text =
+        "Automation scripts drive the real game: one command a line, '#' starts a comment (to the end of the\n"
+        "line), a text with spaces is written in double quotes (\"Big truck\".Type.field is one word). Commands run\n"
+        "between frames; 'wait' and a pending 'expect ... within' let frames pass. The end of the script quits with\n"
+        "status 0, a failed expectation with status 1 and \"FILE:LINE: expected VALUE, got ACTUAL (COMMAND)\", a bad\n"
+        "command, object, type, field, operation or number with status 2 and the same FILE:LINE: prefix. Every\n"
+        "number is checked: nan, inf, overflow, a '+' sign and hex are never numbers.\n"
+        "In tests/e2e a line '# options: --scene Race1' gives the game options for the script, '# before: prefs\n"
+        "set-int KEY N' prepares the store, and '# saved: TEXT' asks that 'gearhaul save show' prints TEXT once\n"
+        "the script has passed.\n"
+        "\n"
+        "Commands:\n";
+    for (const Verb& verb : verbs())
+    {
+        text += "  ";
+        text += verb.name;
+        if (!verb.arguments.empty())
+            text += " " + std::string(verb.arguments);
+        text += "\n    " + std::string(verb.help) + "\n";
+    }
+    return text;
+}
+
 ScriptRunner::Outcome ScriptRunner::run(const Command& c)
 {
-    const std::string& verb = c.words[0];
+    const Verb* verb = findVerb(c.words[0]);
     const size_t n = c.words.size();
-    if (verb == "wait")
-        return runWait(c);
-    if (verb == "expect")
-        return runExpect(c);
-    if (verb == "call" && (n == 2 || n == 3))
+    if (!verb || n < verb->minWords || n > verb->maxWords || (!verb->keyword.empty() && c.words[2] != verb->keyword))
+        error("unknown command or wrong number of words");
+    return (this->*verb->handler)(c);
+}
+
+ScriptRunner::Outcome ScriptRunner::runCall(const Command& c)
+{
+    const size_t n = c.words.size();
+    const size_t dot = c.words[1].rfind('.');
+    if (dot == std::string::npos)
+        error("expected Type.Operation");
+    const TypeInfo& t = type(c.words[1].substr(0, dot));
+    const OperationInfo* op = t.operation(c.words[1].substr(dot + 1));
+    if (!op)
+        error(t.name + " has no operation '" + c.words[1].substr(dot + 1) + "'");
+    if (op->takesInt != (n == 3))
+        error(op->takesInt ? "the operation takes an integer argument" : "the operation takes no argument");
+    const double arg = n == 3 ? number(c, 2, {"the argument", INT32_MIN, INT32_MAX, true}) : 0.0;
+    op->call(firstComponent(t), static_cast<int>(arg));
+    return Outcome::Done;
+}
+
+ScriptRunner::Outcome ScriptRunner::runPointer(const Command& c)
+{
+    const std::string& verb = c.words[0];
+    auto& hook = verb == "tap" ? m_hooks.tap : verb == "press" ? m_hooks.press : m_hooks.release;
+    if (!hook)
+        error("pointer commands need the user interface");
+    hook(object(c.words[1]));
+    return Outcome::Done;
+}
+
+ScriptRunner::Outcome ScriptRunner::runAxis(const Command& c)
+{
+    // A value outside -1 … 1 is refused, not clamped: no stick or key gives one, so it is a slip.
+    Axes* axes = m_engine.service<Axes>();
+    if (!axes)
+        error("no input axes in this game");
+    axes->hold(c.words[1], static_cast<float>(number(c, 2, {"the axis value", -1.0, 1.0})));
+    return Outcome::Done;
+}
+
+ScriptRunner::Outcome ScriptRunner::runMove(const Command& c)
+{
+    SceneObject& moving = object(c.words[1]);
+    const SceneObject& target = object(c.words[3]);
+    if (m_hooks.moveOnto)
+        m_hooks.moveOnto(moving, target);
+    else
+        moving.transform().setPosition(target.transform().position());
+    return Outcome::Done;
+}
+
+ScriptRunner::Outcome ScriptRunner::runEscape(const Command& /*c*/)
+{
+    if (!m_hooks.escape)
+        error("escape needs the input system");
+    m_hooks.escape();
+    return Outcome::Done;
+}
+
+ScriptRunner::Outcome ScriptRunner::runTurn(const Command& c)
+{
+    // Yaw only: the object stays upright and faces the target across the ground.
+    SceneObject& turning = object(c.words[1]);
+    const glm::vec3 from = turning.transform().position();
+    glm::vec3 goal = object(c.words[3]).transform().position();
+    goal.y = from.y;
+    if (glm::length(goal - from) > 1e-4f)
+        turning.transform().lookAt(goal, glm::vec3(0.0f, 1.0f, 0.0f));
+    return Outcome::Done;
+}
+
+ScriptRunner::Outcome ScriptRunner::runSet(const Command& c)
+{
+    std::string objectName, typeName, member;
+    if (!splitPath(c.words[1], objectName, typeName, member))
+        error("expected Type.field or OBJECT.Type.field");
+    const TypeInfo& t = type(typeName);
+    const nlohmann::json v = value(c, 2);
+    if (objectName.empty())
     {
-        const size_t dot = c.words[1].rfind('.');
-        if (dot == std::string::npos)
-            error("expected Type.Operation");
-        const TypeInfo& t = type(c.words[1].substr(0, dot));
-        const OperationInfo* op = t.operation(c.words[1].substr(dot + 1));
-        if (!op)
-            error(t.name + " has no operation '" + c.words[1].substr(dot + 1) + "'");
-        if (op->takesInt != (n == 3))
-            error(op->takesInt ? "the operation takes an integer argument" : "the operation takes no argument");
-        const double arg = n == 3 ? number(c, 2, {"the argument", INT32_MIN, INT32_MAX, true}) : 0.0;
-        op->call(firstComponent(t), static_cast<int>(arg));
+        const StaticInfo* s = t.staticValue(member);
+        if (!s)
+            error(t.name + " has no static '" + member + "'");
+        if (!s->set(v))
+            error("'" + c.words[2] + "' does not fit " + t.name + "." + member);
         return Outcome::Done;
     }
-    if ((verb == "tap" || verb == "press" || verb == "release") && n == 2)
+    SceneObject& o = object(objectName);
+    if (member == "enabled")
     {
-        auto& hook = verb == "tap" ? m_hooks.tap : verb == "press" ? m_hooks.press : m_hooks.release;
-        if (!hook)
-            error("pointer commands need the user interface");
-        hook(object(c.words[1]));
+        if (!v.is_boolean())
+            error("'enabled' takes true or false");
+        component(o, t).setEnabled(v.get<bool>());
         return Outcome::Done;
     }
-    if (verb == "axis" && n == 3)
+    const FieldInfo* f = t.field(member);
+    if (!f)
+        error(t.name + " has no field '" + member + "'");
+    AssetRegistry* assets = m_engine.service<AssetRegistry>();
+    AssetRegistry fallback(".");
+    LoadContext ctx(o.scene(), assets ? *assets : fallback, "");
+    ctx.setObject(o.name());
+    ctx.setField(t.name + "." + member);
+    try
     {
-        // A value outside -1 … 1 is refused, not clamped: no stick or key gives one, so it is a slip.
-        Axes* axes = m_engine.service<Axes>();
-        if (!axes)
-            error("no input axes in this game");
-        axes->hold(c.words[1], static_cast<float>(number(c, 2, {"the axis value", -1.0, 1.0})));
+        f->read(component(o, t), v, ctx);
+    }
+    catch (const std::exception& e)
+    {
+        error(e.what());
+    }
+    return Outcome::Done;
+}
+
+ScriptRunner::Outcome ScriptRunner::runSay(const Command& c)
+{
+    std::string line = c.words[1];
+    for (size_t i = 2; i < c.words.size(); ++i)
+        line += " " + c.words[i];
+    ++m_linesSaid;
+    if (m_hooks.say)
+        m_hooks.say(line);
+    else
+        std::cout << line << std::endl;
+    return Outcome::Done;
+}
+
+ScriptRunner::Outcome ScriptRunner::runScreenshot(const Command& c)
+{
+    // The picture is taken once the next frame is drawn; the script goes on after it, so that a
+    // screenshot at the end of a script is taken before the game quits.
+    if (m_waiting)
         return Outcome::Done;
-    }
-    if (verb == "move" && n == 4 && c.words[2] == "onto")
-    {
-        SceneObject& moving = object(c.words[1]);
-        const SceneObject& target = object(c.words[3]);
-        if (m_hooks.moveOnto)
-            m_hooks.moveOnto(moving, target);
-        else
-            moving.transform().setPosition(target.transform().position());
-        return Outcome::Done;
-    }
-    if (verb == "escape" && n == 1)
-    {
-        if (!m_hooks.escape)
-            error("escape needs the input system");
-        m_hooks.escape();
-        return Outcome::Done;
-    }
-    if (verb == "turn" && n == 4 && c.words[2] == "toward")
-    {
-        // Yaw only: the object stays upright and faces the target across the ground.
-        SceneObject& turning = object(c.words[1]);
-        const glm::vec3 from = turning.transform().position();
-        glm::vec3 goal = object(c.words[3]).transform().position();
-        goal.y = from.y;
-        if (glm::length(goal - from) > 1e-4f)
-            turning.transform().lookAt(goal, glm::vec3(0.0f, 1.0f, 0.0f));
-        return Outcome::Done;
-    }
-    if (verb == "set" && n == 3)
-    {
-        std::string objectName, typeName, member;
-        if (!splitPath(c.words[1], objectName, typeName, member))
-            error("expected Type.field or OBJECT.Type.field");
-        const TypeInfo& t = type(typeName);
-        const nlohmann::json v = value(c, 2);
-        if (objectName.empty())
-        {
-            const StaticInfo* s = t.staticValue(member);
-            if (!s)
-                error(t.name + " has no static '" + member + "'");
-            if (!s->set(v))
-                error("'" + c.words[2] + "' does not fit " + t.name + "." + member);
-            return Outcome::Done;
-        }
-        SceneObject& o = object(objectName);
-        if (member == "enabled")
-        {
-            if (!v.is_boolean())
-                error("'enabled' takes true or false");
-            component(o, t).setEnabled(v.get<bool>());
-            return Outcome::Done;
-        }
-        const FieldInfo* f = t.field(member);
-        if (!f)
-            error(t.name + " has no field '" + member + "'");
-        AssetRegistry* assets = m_engine.service<AssetRegistry>();
-        AssetRegistry fallback(".");
-        LoadContext ctx(o.scene(), assets ? *assets : fallback, "");
-        ctx.setObject(o.name());
-        ctx.setField(t.name + "." + member);
-        try
-        {
-            f->read(component(o, t), v, ctx);
-        }
-        catch (const std::exception& e)
-        {
-            error(e.what());
-        }
-        return Outcome::Done;
-    }
-    if (verb == "say" && n >= 2)
-    {
-        std::string line = c.words[1];
-        for (size_t i = 2; i < n; ++i)
-            line += " " + c.words[i];
-        ++m_linesSaid;
-        if (m_hooks.say)
-            m_hooks.say(line);
-        else
-            std::cout << line << std::endl;
-        return Outcome::Done;
-    }
-    if (verb == "screenshot" && n == 2)
-    {
-        // The picture is taken once the next frame is drawn; the script goes on after it, so that a
-        // screenshot at the end of a script is taken before the game quits.
-        if (m_waiting)
-            return Outcome::Done;
-        std::string why;
-        if (!m_hooks.screenshot)
-            error("screenshots need the renderer");
-        if (!m_hooks.screenshot(c.words[1], why))
-            error(why);
-        m_waiting = true;
-        return Outcome::Wait;
-    }
-    error("unknown command or wrong number of words");
+    std::string why;
+    if (!m_hooks.screenshot)
+        error("screenshots need the renderer");
+    if (!m_hooks.screenshot(c.words[1], why))
+        error(why);
+    m_waiting = true;
+    return Outcome::Wait;
 }
 
 ScriptRunner::Outcome ScriptRunner::runWait(const Command& c)

@@ -3,7 +3,9 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gh
@@ -53,6 +55,11 @@ public:
     /// The message of the failure that ended the script ("" when it passed).
     [[nodiscard]] const std::string& failure() const { return m_failure; }
 
+    /// The script language for `gearhaul help script`: the file format, then every verb with its words and use.
+    [[nodiscard]] static std::string helpText();
+    /// The verbs a script line may start with, in the order the help lists them.
+    [[nodiscard]] static std::vector<std::string_view> verbNames();
+
 private:
     struct Command
     {
@@ -76,9 +83,32 @@ private:
         std::string actual;
     };
 
+    /// One verb of the language: its words, its help and the member that runs it.
+    struct Verb
+    {
+        std::string_view name;
+        std::string_view arguments; ///< the words after the verb, as the help shows them
+        std::string_view help;
+        size_t minWords = 1; ///< counting the verb
+        size_t maxWords = 1;
+        std::string_view keyword; ///< the third word the verb needs ("onto"), or empty
+        Outcome (ScriptRunner::*handler)(const Command&) = nullptr;
+    };
+    static std::span<const Verb> verbs();
+    static const Verb* findVerb(std::string_view name);
+
     Outcome run(const Command& c);
     Outcome runWait(const Command& c);
     Outcome runExpect(const Command& c);
+    Outcome runCall(const Command& c);
+    Outcome runPointer(const Command& c);
+    Outcome runAxis(const Command& c);
+    Outcome runMove(const Command& c);
+    Outcome runEscape(const Command& c);
+    Outcome runTurn(const Command& c);
+    Outcome runSet(const Command& c);
+    Outcome runSay(const Command& c);
+    Outcome runScreenshot(const Command& c);
     std::optional<Check> evaluate(const Command& c, size_t end);
     void finish(int status, const std::string& message);
     [[noreturn]] void error(const std::string& what) const;

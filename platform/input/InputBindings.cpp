@@ -1,14 +1,13 @@
 #include "platform/input/InputBindings.h"
 
 #include <SDL2/SDL.h>
-#include <array>
 #include <charconv>
 #include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace gh
 {
@@ -18,16 +17,42 @@ namespace
 
 using Json = nlohmann::json;
 
-constexpr std::array<std::pair<const char*, InputControl>, 8> kControlNames = {{
-    {"steer-left", InputControl::SteerLeft},
-    {"steer-right", InputControl::SteerRight},
-    {"gas", InputControl::Gas},
-    {"brake", InputControl::Brake},
-    {"pause", InputControl::Pause},
-    {"steer", InputControl::Steer},
-    {"throttle", InputControl::Throttle},
-    {"wheel", InputControl::Wheel},
-}};
+using Analog = InputControlInfo::Analog;
+using Pedal = InputControlInfo::Pedal;
+
+// One row per control, in InputControl order: its name in settings files and what it does.
+constexpr InputControlInfo kControls[] = {
+    {InputControl::SteerLeft, "steer-left", Analog::None, false, -1.0f},
+    {InputControl::SteerRight, "steer-right", Analog::None, false, 1.0f},
+    {InputControl::Gas, "gas", Analog::None, false, 0.0f, 1.0f, Pedal::Forward},
+    {InputControl::Brake, "brake", Analog::None, false, 0.0f, -1.0f, Pedal::Backward},
+    {InputControl::Pause, "pause", Analog::None, false, 0.0f, 0.0f, Pedal::None, true},
+    {InputControl::Steer, "steer", Analog::Steer, true},
+    {InputControl::Throttle, "throttle", Analog::Throttle, true},
+    {InputControl::Wheel, "wheel", Analog::Wheel},
+};
+static_assert(
+    []
+    {
+        for (size_t i = 0; i < std::size(kControls); ++i)
+            if (static_cast<size_t>(kControls[i].control) != i)
+                return false;
+        return true;
+    }(),
+    "the control table is in InputControl order");
+
+// The names of the controls, "a, b, c" (`last` joins the last two when given).
+std::string controlNames(bool analogToo, const char* last = ", ")
+{
+    std::vector<const char*> names;
+    for (const InputControlInfo& c : kControls)
+        if (analogToo || c.analog == Analog::None)
+            names.push_back(c.name);
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? last : ", ") + std::string(names[i]);
+    return text;
+}
 
 // A binding's fault: thrown while reading, caught by loadText and turned into the one-line error.
 struct BindingError : std::runtime_error
@@ -38,21 +63,19 @@ struct BindingError : std::runtime_error
 InputControl controlNamed(const Json& value)
 {
     if (value.is_string())
-        for (const auto& [name, control] : kControlNames)
-            if (value.get<std::string>() == name)
-                return control;
-    throw BindingError("'" + value.dump() +
-                       "' is no control (steer-left, steer-right, gas, brake, pause, steer, throttle, wheel)");
+        for (const InputControlInfo& c : kControls)
+            if (value.get<std::string>() == c.name)
+                return c.control;
+    throw BindingError("'" + value.dump() + "' is no control (" + controlNames(true) + ")");
 }
 
 // Keys and buttons are on or off: they hold a control, they cannot be an axis.
 InputControl buttonControlNamed(const Json& value)
 {
     const InputControl c = controlNamed(value);
-    if (c == InputControl::Steer || c == InputControl::Throttle || c == InputControl::Wheel)
-        throw BindingError("'" + value.get<std::string>() +
-                           "' is an axis control; a key or button takes "
-                           "steer-left, steer-right, gas, brake or pause");
+    if (controlInfo(c).analog != Analog::None)
+        throw BindingError("'" + value.get<std::string>() + "' is an axis control; a key or button takes " +
+                           controlNames(false, " or "));
     return c;
 }
 
@@ -127,51 +150,102 @@ AxisBinding axisBinding(const Json& value)
     return b;
 }
 
-template <typename Value>
-std::map<int, Value> readSection(const Json& section, const std::function<int(const std::string&)>& code,
-                                 const std::function<Value(const Json&)>& value)
+// One row per section of a settings file: the kind of input it binds and how its entries are named.
+struct Section
 {
-    if (!section.is_object())
-        throw BindingError("a section is an object of name: control");
-    std::map<int, Value> table;
-    for (const auto& [name, v] : section.items())
+    const char* name;
+    InputDevice device;
+    int (*code)(const std::string&); ///< the entry's name as a code; its error names the entry already
+};
+constexpr Section kSections[] = {
+    {"keys", InputDevice::Key, keyNamed},
+    {"padButtons", InputDevice::PadButton, padButtonNamed},
+    {"padAxes", InputDevice::PadAxis, padAxisNamed},
+    {"joystickAxes", InputDevice::JoystickAxis, numberNamed},
+    {"joystickButtons", InputDevice::JoystickButton, numberNamed},
+};
+
+const Section& sectionNamed(const std::string& name)
+{
+    std::string known;
+    for (const Section& s : kSections)
     {
-        const int number = code(name); // its error names the entry already
+        if (name == s.name)
+            return s;
+        known += (known.empty() ? "" : ", ") + std::string(s.name);
+    }
+    throw BindingError("unknown section (" + known + ")");
+}
+
+// Replaces the bindings of the section's kind of input with the section's entries.
+void readSection(const Json& json, const Section& section, std::map<InputSource, AxisBinding>& table)
+{
+    if (!json.is_object())
+        throw BindingError("a section is an object of name: control");
+    std::erase_if(table, [&](const auto& entry) { return entry.first.device == section.device; });
+    for (const auto& [name, v] : json.items())
+    {
+        const InputSource source{section.device, section.code(name)};
         try
         {
-            table[number] = value(v);
+            table[source] = source.isAxis() ? axisBinding(v) : AxisBinding{buttonControlNamed(v)};
         }
         catch (const BindingError& e)
         {
             throw BindingError("'" + name + "': " + e.what());
         }
     }
-    return table;
 }
+
+// The game's own bindings, one row per key, button or axis.
+struct DefaultBinding
+{
+    InputSource source;
+    AxisBinding binding;
+};
+const DefaultBinding kDefaults[] = {
+    {{InputDevice::Key, SDLK_UP}, {InputControl::Gas}},
+    {{InputDevice::Key, SDLK_w}, {InputControl::Gas}},
+    {{InputDevice::Key, SDLK_DOWN}, {InputControl::Brake}},
+    {{InputDevice::Key, SDLK_s}, {InputControl::Brake}},
+    {{InputDevice::Key, SDLK_LEFT}, {InputControl::SteerLeft}},
+    {{InputDevice::Key, SDLK_a}, {InputControl::SteerLeft}},
+    {{InputDevice::Key, SDLK_RIGHT}, {InputControl::SteerRight}},
+    {{InputDevice::Key, SDLK_d}, {InputControl::SteerRight}},
+    {{InputDevice::Key, SDLK_ESCAPE}, {InputControl::Pause}},
+    {{InputDevice::Key, SDLK_AC_BACK}, {InputControl::Pause}},
+    {{InputDevice::PadButton, SDL_CONTROLLER_BUTTON_A}, {InputControl::Gas}},
+    {{InputDevice::PadButton, SDL_CONTROLLER_BUTTON_B}, {InputControl::Brake}},
+    {{InputDevice::PadButton, SDL_CONTROLLER_BUTTON_START}, {InputControl::Pause}},
+    {{InputDevice::PadButton, SDL_CONTROLLER_BUTTON_BACK}, {InputControl::Pause}},
+    {{InputDevice::PadButton, SDL_CONTROLLER_BUTTON_DPAD_LEFT}, {InputControl::SteerLeft}},
+    {{InputDevice::PadButton, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}, {InputControl::SteerRight}},
+    {{InputDevice::PadButton, SDL_CONTROLLER_BUTTON_DPAD_UP}, {InputControl::Gas}},
+    {{InputDevice::PadButton, SDL_CONTROLLER_BUTTON_DPAD_DOWN}, {InputControl::Brake}},
+    {{InputDevice::PadAxis, SDL_CONTROLLER_AXIS_LEFTX}, {InputControl::Steer}},
+    {{InputDevice::PadAxis, SDL_CONTROLLER_AXIS_LEFTY}, {InputControl::Throttle, true}}, // SDL's y grows downward
+    {{InputDevice::PadAxis, SDL_CONTROLLER_AXIS_TRIGGERRIGHT}, {InputControl::Gas}},
+    {{InputDevice::PadAxis, SDL_CONTROLLER_AXIS_TRIGGERLEFT}, {InputControl::Brake}},
+    // A racing wheel turns its first axis; its pedals differ from wheel to wheel and are bound in the settings.
+    {{InputDevice::JoystickAxis, 0}, {InputControl::Wheel}},
+};
 
 } // namespace
 
+std::span<const InputControlInfo> inputControls()
+{
+    return kControls;
+}
+
+const InputControlInfo& controlInfo(InputControl control)
+{
+    return kControls[static_cast<size_t>(control)];
+}
+
 InputBindings::InputBindings()
 {
-    m_keys = {{SDLK_UP, InputControl::Gas},           {SDLK_w, InputControl::Gas},
-              {SDLK_DOWN, InputControl::Brake},       {SDLK_s, InputControl::Brake},
-              {SDLK_LEFT, InputControl::SteerLeft},   {SDLK_a, InputControl::SteerLeft},
-              {SDLK_RIGHT, InputControl::SteerRight}, {SDLK_d, InputControl::SteerRight},
-              {SDLK_ESCAPE, InputControl::Pause},     {SDLK_AC_BACK, InputControl::Pause}};
-    m_padButtons = {{SDL_CONTROLLER_BUTTON_A, InputControl::Gas},
-                    {SDL_CONTROLLER_BUTTON_B, InputControl::Brake},
-                    {SDL_CONTROLLER_BUTTON_START, InputControl::Pause},
-                    {SDL_CONTROLLER_BUTTON_BACK, InputControl::Pause},
-                    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, InputControl::SteerLeft},
-                    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, InputControl::SteerRight},
-                    {SDL_CONTROLLER_BUTTON_DPAD_UP, InputControl::Gas},
-                    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, InputControl::Brake}};
-    m_padAxes = {{SDL_CONTROLLER_AXIS_LEFTX, {InputControl::Steer}},
-                 {SDL_CONTROLLER_AXIS_LEFTY, {InputControl::Throttle, true}}, // SDL's stick y grows downward
-                 {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, {InputControl::Gas}},
-                 {SDL_CONTROLLER_AXIS_TRIGGERLEFT, {InputControl::Brake}}};
-    // A racing wheel turns its first axis; its pedals differ from wheel to wheel and are bound in the settings.
-    m_joystickAxes = {{0, {InputControl::Wheel}}};
+    for (const DefaultBinding& d : kDefaults)
+        m_table[d.source] = d.binding;
 }
 
 bool InputBindings::load(const std::string& path, std::string& error)
@@ -199,25 +273,11 @@ bool InputBindings::loadText(const std::string& text, const std::string& file, s
     std::string section;
     try
     {
-        const std::function<InputControl(const Json&)> control = buttonControlNamed;
-        const std::function<AxisBinding(const Json&)> axis = axisBinding;
         for (const auto& [name, value] : root.items())
         {
             section = name;
-            if (name == "comment")
-                continue;
-            if (name == "keys")
-                read.m_keys = readSection<InputControl>(value, keyNamed, control);
-            else if (name == "padButtons")
-                read.m_padButtons = readSection<InputControl>(value, padButtonNamed, control);
-            else if (name == "padAxes")
-                read.m_padAxes = readSection<AxisBinding>(value, padAxisNamed, axis);
-            else if (name == "joystickAxes")
-                read.m_joystickAxes = readSection<AxisBinding>(value, numberNamed, axis);
-            else if (name == "joystickButtons")
-                read.m_joystickButtons = readSection<InputControl>(value, numberNamed, control);
-            else
-                throw BindingError("unknown section (keys, padButtons, padAxes, joystickAxes, joystickButtons)");
+            if (name != "comment")
+                readSection(value, sectionNamed(name), read.m_table);
         }
     }
     catch (const BindingError& e)
@@ -229,16 +289,16 @@ bool InputBindings::loadText(const std::string& text, const std::string& file, s
     return true;
 }
 
-std::optional<InputControl> InputBindings::find(const Table& table, int code)
+const AxisBinding* InputBindings::find(InputSource source) const
 {
-    const auto it = table.find(code);
-    return it == table.end() ? std::nullopt : std::optional<InputControl>(it->second);
+    const auto it = m_table.find(source);
+    return it == m_table.end() ? nullptr : &it->second;
 }
 
-const AxisBinding* InputBindings::findAxis(const AxisTable& table, int code)
+std::optional<InputControl> InputBindings::key(int keycode) const
 {
-    const auto it = table.find(code);
-    return it == table.end() ? nullptr : &it->second;
+    const AxisBinding* b = find({InputDevice::Key, keycode});
+    return b ? std::optional<InputControl>(b->control) : std::nullopt;
 }
 
 } // namespace gh

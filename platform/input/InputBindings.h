@@ -1,7 +1,10 @@
 #pragma once
 
+#include <compare>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace gh
@@ -20,9 +23,64 @@ enum class InputControl
     Wheel,      ///< an axis: steers at once, unsmoothed — a racing wheel
 };
 
-/// How an axis is read: for Steer, Throttle and Wheel the value (−1 … 1, `invert` flips it); for Gas and Brake
-/// a pedal's travel, 0 at `released` and 1 at `pressed` (raw values in −1 … 1; a wheel's pedals often rest at 1
-/// and press towards −1), which presses the pedal past the input's trigger threshold.
+/// What a control does in the game: one row of the control table (inputControls()).
+struct InputControlInfo
+{
+    /// Which of the analog values an axis control sets.
+    enum class Analog : std::uint8_t
+    {
+        None,     ///< a digital control: held or not
+        Steer,    ///< the stick's steering, through the dead zone
+        Throttle, ///< the stick's "Vertical", through the dead zone
+        Wheel     ///< a racing wheel's turn, at once
+    };
+    /// The on-screen pedal a held control presses.
+    enum class Pedal : std::uint8_t
+    {
+        None,
+        Forward,
+        Backward
+    };
+
+    InputControl control = InputControl::Gas;
+    const char* name = "";        ///< its name in a settings file
+    Analog analog = Analog::None; ///< an axis control (keys and buttons cannot take one)
+    bool deadZone = false;        ///< an axis read through the stick's dead zone
+    float steer = 0.0f;           ///< held: added to the steering (−1 left, 1 right)
+    float throttle = 0.0f;        ///< held: added to "Vertical"
+    Pedal pedal = Pedal::None;    ///< held: this pedal is pressed
+    bool escape = false;          ///< pressed: runs the scene's escape action
+};
+
+/// Every control, in InputControl order.
+[[nodiscard]] std::span<const InputControlInfo> inputControls();
+/// The row of `control`.
+[[nodiscard]] const InputControlInfo& controlInfo(InputControl control);
+
+/// The kinds of input a binding names.
+enum class InputDevice : std::uint8_t
+{
+    Key,
+    PadButton,
+    PadAxis,
+    JoystickButton,
+    JoystickAxis
+};
+
+/// One key, button or axis: its kind and its code (SDL key code, button or axis number).
+struct InputSource
+{
+    InputDevice device = InputDevice::Key;
+    int code = 0;
+    auto operator<=>(const InputSource&) const = default;
+    /// An axis: its value moves; a key or button is down or up.
+    [[nodiscard]] bool isAxis() const { return device == InputDevice::PadAxis || device == InputDevice::JoystickAxis; }
+};
+
+/// What one key, button or axis drives. For an axis: for Steer, Throttle and Wheel the value (−1 … 1, `invert`
+/// flips it); for Gas and Brake a pedal's travel, 0 at `released` and 1 at `pressed` (raw values in −1 … 1; a
+/// wheel's pedals often rest at 1 and press towards −1), which presses the pedal past the input's trigger
+/// threshold. Keys and buttons use only `control`.
 struct AxisBinding
 {
     InputControl control = InputControl::Steer;
@@ -41,8 +99,8 @@ struct AxisBinding
 ///      "joystickButtons": {"9": "pause"}}
 ///
 /// Key names are SDL's ("Up", "W", "Escape", "AC Back"), pad names SDL's game-controller names ("a", "dpup",
-/// "start", "leftx", "righttrigger"), joystick axes and buttons are numbers; controls are "steer-left",
-/// "steer-right", "gas", "brake", "pause", "steer", "throttle" and "wheel".
+/// "start", "leftx", "righttrigger"), joystick axes and buttons are numbers; controls are named in
+/// inputControls() ("steer-left", "steer-right", "gas", "brake", "pause", "steer", "throttle", "wheel").
 class InputBindings
 {
 public:
@@ -54,27 +112,13 @@ public:
     /// The same from text; `file` names it in errors.
     [[nodiscard]] bool loadText(const std::string& text, const std::string& file, std::string& error);
 
-    [[nodiscard]] std::optional<InputControl> key(int keycode) const { return find(m_keys, keycode); }
-    [[nodiscard]] std::optional<InputControl> padButton(int button) const { return find(m_padButtons, button); }
-    [[nodiscard]] std::optional<InputControl> joystickButton(int button) const
-    {
-        return find(m_joystickButtons, button);
-    }
-    [[nodiscard]] const AxisBinding* padAxis(int axis) const { return findAxis(m_padAxes, axis); }
-    [[nodiscard]] const AxisBinding* joystickAxis(int axis) const { return findAxis(m_joystickAxes, axis); }
+    /// What `source` drives, or nullptr when it is not bound.
+    [[nodiscard]] const AxisBinding* find(InputSource source) const;
+    /// The control of a key, if it has one.
+    [[nodiscard]] std::optional<InputControl> key(int keycode) const;
 
 private:
-    using Table = std::map<int, InputControl>;
-    using AxisTable = std::map<int, AxisBinding>;
-
-    static std::optional<InputControl> find(const Table& table, int code);
-    static const AxisBinding* findAxis(const AxisTable& table, int code);
-
-    Table m_keys;
-    Table m_padButtons;
-    Table m_joystickButtons;
-    AxisTable m_padAxes;
-    AxisTable m_joystickAxes;
+    std::map<InputSource, AxisBinding> m_table;
 };
 
 } // namespace gh

@@ -22,6 +22,30 @@ float stickValue(float v, float deadZone)
     // Rescaled so the edge of the dead zone reads 0 and full travel reads 1.
     return (v - std::copysign(deadZone, v)) / (1.0f - deadZone);
 }
+
+using Analog = InputControlInfo::Analog;
+
+size_t slot(Analog analog)
+{
+    return static_cast<size_t>(analog);
+}
+
+// What the keys do while the UI is navigated: move the focus, or (no direction) click the focused button.
+struct NavigationKey
+{
+    int key;
+    float dx, dy;
+};
+constexpr NavigationKey kNavigationKeys[] = {
+    {SDLK_LEFT, -1, 0},  {SDLK_RIGHT, 1, 0},    {SDLK_UP, 0, 1},    {SDLK_DOWN, 0, -1},
+    {SDLK_RETURN, 0, 0}, {SDLK_KP_ENTER, 0, 0}, {SDLK_SPACE, 0, 0},
+};
+// The gamepad buttons that navigate, as the key each stands for.
+constexpr std::pair<int, int> kNavigationButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDLK_LEFT}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDLK_RIGHT},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, SDLK_UP},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDLK_DOWN},
+    {SDL_CONTROLLER_BUTTON_A, SDLK_RETURN},
+};
 } // namespace
 
 InputSystem::InputSystem(Engine& engine) : m_engine(engine)
@@ -166,8 +190,7 @@ void InputSystem::handleEvent(const SDL_Event& event)
             if (event.type == SDL_KEYDOWN)
                 navigateByKey(event.key.keysym.sym);
             if (event.key.repeat == 0)
-                if (const auto control = bindings.key(event.key.keysym.sym))
-                    hold(*control, {Device::Key, event.key.keysym.sym}, event.type == SDL_KEYDOWN);
+                button({Device::Key, event.key.keysym.sym}, event.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID)
@@ -198,27 +221,23 @@ void InputSystem::handleEvent(const SDL_Event& event)
             finger(event.tfinger, ui);
             break;
         case SDL_CONTROLLERAXISMOTION:
-            if (const AxisBinding* b = bindings.padAxis(event.caxis.axis))
-                axis(*b, {Device::PadAxis, event.caxis.axis}, event.caxis.value / 32767.0f);
+            axis({Device::PadAxis, event.caxis.axis}, event.caxis.value / 32767.0f);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (event.type == SDL_CONTROLLERBUTTONDOWN)
                 navigateByPad(event.cbutton.button);
-            if (const auto control = bindings.padButton(event.cbutton.button))
-                hold(*control, {Device::PadButton, event.cbutton.button}, event.type == SDL_CONTROLLERBUTTONDOWN);
+            button({Device::PadButton, event.cbutton.button}, event.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_JOYAXISMOTION:
             // Gamepads send these too, under their mapped events: only plain joysticks are read here.
             if (m_joysticks.contains(event.jaxis.which))
-                if (const AxisBinding* b = bindings.joystickAxis(event.jaxis.axis))
-                    axis(*b, {Device::JoystickAxis, event.jaxis.axis}, event.jaxis.value / 32767.0f);
+                axis({Device::JoystickAxis, event.jaxis.axis}, event.jaxis.value / 32767.0f);
             break;
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
             if (m_joysticks.contains(event.jbutton.which))
-                if (const auto control = bindings.joystickButton(event.jbutton.button))
-                    hold(*control, {Device::JoystickButton, event.jbutton.button}, event.type == SDL_JOYBUTTONDOWN);
+                button({Device::JoystickButton, event.jbutton.button}, event.type == SDL_JOYBUTTONDOWN);
             break;
         case SDL_JOYDEVICEADDED:
             if (!SDL_IsGameController(event.jdevice.which))
@@ -229,7 +248,7 @@ void InputSystem::handleEvent(const SDL_Event& event)
             {
                 SDL_JoystickClose(it->second);
                 m_joysticks.erase(it);
-                m_wheel = 0.0f;
+                m_analog[slot(Analog::Wheel)] = 0.0f;
                 releaseDevice(Device::JoystickAxis);
                 releaseDevice(Device::JoystickButton);
             }
@@ -243,7 +262,7 @@ void InputSystem::handleEvent(const SDL_Event& event)
             {
                 SDL_GameControllerClose(it->second);
                 m_pads.erase(it);
-                m_stick = glm::vec2(0.0f);
+                m_analog[slot(Analog::Steer)] = m_analog[slot(Analog::Throttle)] = 0.0f;
                 releaseDevice(Device::PadButton);
                 releaseDevice(Device::PadAxis);
             }
@@ -257,6 +276,12 @@ void InputSystem::handleEvent(const SDL_Event& event)
     }
 }
 
+void InputSystem::button(Source source, bool down)
+{
+    if (const AxisBinding* b = bindings.find(source))
+        hold(b->control, source, down);
+}
+
 void InputSystem::hold(InputControl control, Source source, bool down)
 {
     std::set<Source>& sources = m_held[control];
@@ -267,35 +292,28 @@ void InputSystem::hold(InputControl control, Source source, bool down)
         sources.erase(source);
     // Every press of a key or button counts (SDL sends no repeats of them here); an axis past its
     // threshold counts once until it comes back.
-    const bool isAxis = source.first == Device::PadAxis || source.first == Device::JoystickAxis;
-    if (control == InputControl::Pause && down && !(isAxis && wasHeld))
+    const InputControlInfo& info = controlInfo(control);
+    if (info.escape && down && !(source.isAxis() && wasHeld))
         escape();
-    if (control == InputControl::Gas || control == InputControl::Brake)
+    if (info.pedal != InputControlInfo::Pedal::None)
         refreshPedals();
 }
 
-void InputSystem::axis(const AxisBinding& binding, Source source, float raw)
+void InputSystem::axis(Source source, float raw)
 {
-    const float v = std::clamp(raw, -1.0f, 1.0f) * (binding.invert ? -1.0f : 1.0f);
-    switch (binding.control)
+    const AxisBinding* binding = bindings.find(source);
+    if (!binding)
+        return;
+    const float v = std::clamp(raw, -1.0f, 1.0f) * (binding->invert ? -1.0f : 1.0f);
+    const InputControlInfo& info = controlInfo(binding->control);
+    if (info.analog != Analog::None)
     {
-        case InputControl::Steer:
-            m_stick.x = stickValue(v, stickDeadZone);
-            return;
-        case InputControl::Throttle:
-            m_stick.y = stickValue(v, stickDeadZone);
-            return;
-        case InputControl::Wheel:
-            m_wheel = v;
-            return;
-        default:
-        {
-            // A pedal or trigger: its travel from rest, pressed past the threshold.
-            const float travel = std::clamp((v - binding.released) / (binding.pressed - binding.released), 0.0f, 1.0f);
-            hold(binding.control, source, travel >= triggerThreshold);
-            return;
-        }
+        m_analog[slot(info.analog)] = info.deadZone ? stickValue(v, stickDeadZone) : v;
+        return;
     }
+    // A pedal or trigger: its travel from rest, pressed past the threshold.
+    const float travel = std::clamp((v - binding->released) / (binding->pressed - binding->released), 0.0f, 1.0f);
+    hold(binding->control, source, travel >= triggerThreshold);
 }
 
 bool InputSystem::held(InputControl control) const
@@ -307,14 +325,22 @@ bool InputSystem::held(InputControl control) const
 void InputSystem::releaseDevice(Device device)
 {
     for (auto& [control, sources] : m_held)
-        std::erase_if(sources, [device](const Source& s) { return s.first == device; });
+        std::erase_if(sources, [device](const Source& s) { return s.device == device; });
     refreshPedals();
 }
 
 void InputSystem::refreshPedals()
 {
-    pedal(m_forward, forwardPedal, held(InputControl::Gas));
-    pedal(m_backward, backwardPedal, held(InputControl::Brake));
+    bool forward = false;
+    bool backward = false;
+    for (const InputControlInfo& c : inputControls())
+        if (held(c.control))
+        {
+            forward = forward || c.pedal == InputControlInfo::Pedal::Forward;
+            backward = backward || c.pedal == InputControlInfo::Pedal::Backward;
+        }
+    pedal(m_forward, forwardPedal, forward);
+    pedal(m_backward, backwardPedal, backward);
 }
 
 void InputSystem::pedal(Pedal& pedal, const std::string& name, bool down)
@@ -352,52 +378,22 @@ void InputSystem::navigateByKey(int keycode)
     UiSystem* ui = m_engine.service<UiSystem>();
     if (!ui || !navigating())
         return;
-    switch (keycode)
-    {
-        case SDLK_LEFT:
-            (void)ui->navigator().move(*ui, {-1, 0});
-            break;
-        case SDLK_RIGHT:
-            (void)ui->navigator().move(*ui, {1, 0});
-            break;
-        case SDLK_UP:
-            (void)ui->navigator().move(*ui, {0, 1});
-            break;
-        case SDLK_DOWN:
-            (void)ui->navigator().move(*ui, {0, -1});
-            break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-        case SDLK_SPACE:
-            (void)ui->navigator().activate(*ui);
-            break;
-        default:
-            break;
-    }
+    for (const NavigationKey& k : kNavigationKeys)
+        if (k.key == keycode)
+        {
+            if (k.dx == 0.0f && k.dy == 0.0f)
+                (void)ui->navigator().activate(*ui);
+            else
+                (void)ui->navigator().move(*ui, {k.dx, k.dy});
+            return;
+        }
 }
 
 void InputSystem::navigateByPad(int button)
 {
-    switch (button)
-    {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            navigateByKey(SDLK_LEFT);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            navigateByKey(SDLK_RIGHT);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            navigateByKey(SDLK_UP);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            navigateByKey(SDLK_DOWN);
-            break;
-        case SDL_CONTROLLER_BUTTON_A:
-            navigateByKey(SDLK_RETURN);
-            break;
-        default:
-            break;
-    }
+    for (const auto& [padButton, key] : kNavigationButtons)
+        if (padButton == button)
+            navigateByKey(key);
 }
 
 void InputSystem::escape()
@@ -415,8 +411,7 @@ void InputSystem::escape()
 void InputSystem::releaseEverything()
 {
     m_held.clear();
-    m_stick = glm::vec2(0.0f);
-    m_wheel = 0.0f;
+    m_analog.fill(0.0f);
     refreshPedals();
     if (auto* ui = m_engine.service<UiSystem>())
         for (const auto& [device, slot] : m_slots)
@@ -447,12 +442,20 @@ void InputSystem::beginFrame(Engine& engine)
     float dt = engine.time().unscaledDeltaTime();
     if (dt <= 0.0f)
         dt = Time::kHeadlessFrame;
-    const auto one = [this](InputControl c) { return held(c) ? 1.0f : 0.0f; };
-    float steer = one(InputControl::SteerRight) - one(InputControl::SteerLeft) + m_stick.x;
+    // The held controls' steer and throttle are whole numbers, so their sum does not depend on the order.
+    float steer = 0.0f;
+    float throttle = 0.0f;
+    for (const InputControlInfo& c : inputControls())
+        if (held(c.control))
+        {
+            steer += c.steer;
+            throttle += c.throttle;
+        }
+    steer += m_analog[slot(Analog::Steer)];
     for (const auto& [source, direction] : m_buttonSteer)
         steer += direction;
-    const float throttle = one(InputControl::Gas) - one(InputControl::Brake) + m_stick.y;
-    float horizontal = m_horizontal.step(std::clamp(steer, -1.0f, 1.0f), dt) + m_wheel;
+    throttle += m_analog[slot(Analog::Throttle)];
+    float horizontal = m_horizontal.step(std::clamp(steer, -1.0f, 1.0f), dt) + m_analog[slot(Analog::Wheel)];
     for (const auto& [source, value] : m_wheelSteer)
         horizontal += value;
     const float vertical = m_vertical.step(std::clamp(throttle, -1.0f, 1.0f), dt);

@@ -5,6 +5,7 @@
 #include "platform/input/AxisSmoother.h"
 #include "platform/input/InputBindings.h"
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
@@ -76,25 +77,20 @@ public:
 
 private:
     /// Where a hold comes from: the kind of input and its code (key, button or axis number).
-    enum class Device : std::uint8_t
-    {
-        Key,
-        PadButton,
-        PadAxis,
-        JoystickButton,
-        JoystickAxis
-    };
-    using Source = std::pair<Device, int>;
+    using Source = InputSource;
+    using Device = InputDevice;
     struct Pedal
     {
         bool down = false; // some gas (or brake) control is held
         Handle<SceneObject> pressed;
     };
 
-    /// A digital control held or let go by `source`; Pause runs the escape action when first pressed.
+    /// A key or button went down or up: its control, if bound, is held or let go.
+    void button(Source source, bool down);
+    /// A digital control held or let go by `source`; an escape control runs the escape action when first pressed.
     void hold(InputControl control, Source source, bool down);
     /// An axis moved: analog controls take the value, the others are held past the trigger threshold.
-    void axis(const AxisBinding& binding, Source source, float raw);
+    void axis(Source source, float raw);
     /// Lets go of every hold from one kind of device (a gamepad unplugged).
     void releaseDevice(Device device);
     [[nodiscard]] bool held(InputControl control) const;
@@ -124,9 +120,8 @@ private:
     std::map<Contact, int> m_slots; // mouse or finger → pointer id
     Contact m_firstFinger{};
     bool m_hasFirstFinger = false;
-    glm::vec2 m_stick{0.0f};   // the Steer and Throttle axes
-    float m_wheel = 0.0f;      // the Wheel axis
-    float m_mouseDelta = 0.0f; // pixels since the last frame
+    std::array<float, 4> m_analog{}; // by InputControlInfo::Analog: the stick's steer and throttle, the wheel
+    float m_mouseDelta = 0.0f;       // pixels since the last frame
     glm::vec2 m_windowPoints{0.0f};
     AxisSmoother m_horizontal;
     AxisSmoother m_vertical;

@@ -132,9 +132,9 @@ glm::vec3 velocityOf(const PhysicsRecord& record)
 }
 } // namespace
 
-PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>())
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : m_settings(settings), m_impl(std::make_unique<Impl>())
 {
-    m_impl->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    m_impl->world.setGravity(toBullet(m_settings.gravity));
     // Bounds are worked out again for awake objects only: static colliders sleep and are re-bounded by
     // Collider::syncStandalone when they move, bodies wake when moved by code.
     m_impl->world.setForceUpdateAllAabbs(false);
@@ -160,6 +160,7 @@ glm::vec3 PhysicsWorld::gravity() const
 
 void PhysicsWorld::setGravity(const glm::vec3& g)
 {
+    m_settings.gravity = g;
     m_impl->world.setGravity(toBullet(g));
 }
 
@@ -237,7 +238,7 @@ void PhysicsWorld::step(float seconds)
     for (RigidBody* body : m_bodies)
         if (!body->wheels().empty() && !body->isKinematic)
             WheelCollider::simulate(*body, body->wheels(), *this, seconds);
-    m_impl->world.stepSimulation(seconds, 0, seconds);
+    m_impl->world.stepSimulation(seconds, m_settings.bulletMaxSubSteps, seconds);
     ++m_steps;
     syncToTransforms();
     collectContacts();

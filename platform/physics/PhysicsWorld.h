@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/RaycastHit.h"
 
 #include <cstdint>
@@ -31,12 +32,14 @@ public:
     static constexpr int kKinematicGroup = 4;
     static constexpr int kTriggerGroup = 8;
 
-    PhysicsWorld();
+    explicit PhysicsWorld(const PhysicsSettings& settings = {});
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// Gravity in m/s² (default (0, −9.81, 0)).
+    /// The settings the world was made with (gravity as last set).
+    [[nodiscard]] const PhysicsSettings& settings() const { return m_settings; }
+    /// Gravity in m/s² (default PhysicsSettings::gravity).
     [[nodiscard]] glm::vec3 gravity() const;
     void setGravity(const glm::vec3& gravity);
 
@@ -106,6 +109,7 @@ private:
     /// Drops a record's pairs; the other party of each trigger pair is told of the exit at once.
     void forgetRecord(const PhysicsRecord& record);
 
+    PhysicsSettings m_settings;
     std::unique_ptr<Impl> m_impl;
     std::vector<RigidBody*> m_bodies;
     std::vector<Collider*> m_standalone;

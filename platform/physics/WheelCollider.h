@@ -92,8 +92,7 @@ public:
                          float dt);
 
 private:
-    struct BodyState;
-    struct Contact;
+    friend struct WheelContact; // the contact solve reads the wheel's inputs and writes its spin and hit
 
     [[nodiscard]] glm::vec3 mountPoint() const;
 

@@ -194,4 +194,52 @@ TEST(CommandLineParsing, OptionsAndUsageErrors)
     EXPECT_EQ(sub.options.command, (std::vector<std::string>{"prefs", "get", "save"}));
 }
 
+TEST(ScriptHelp, ListsEveryVerbWithItsWordsAndTheFileFormat)
+{
+    const std::string help = gh::ScriptRunner::helpText();
+    const std::vector<std::string_view> verbs = gh::ScriptRunner::verbNames();
+    const std::vector<std::string_view> language = {"wait", "call", "tap",  "press", "release", "escape",    "say",
+                                                    "axis", "move", "turn", "set",   "expect",  "screenshot"};
+    EXPECT_EQ(verbs, language);
+    for (std::string_view verb : verbs)
+    {
+        // Each verb opens a line of its own, followed by its words or by the end of the line.
+        const size_t at = help.find("\n  " + std::string(verb));
+        ASSERT_NE(at, std::string::npos) << verb;
+        const char after = help[at + 3 + verb.size()];
+        EXPECT_TRUE(after == ' ' || after == '\n') << verb;
+    }
+    for (const char* format : {"'#' starts a comment", "one command a line", "double quotes", "FILE:LINE",
+                               "move OBJECT onto OBJECT", "expect ... within SECONDS"})
+        EXPECT_NE(help.find(format), std::string::npos) << format;
+}
+
+TEST_F(ScriptFixture, UnknownVerbOrWrongWordsGiveOneError)
+{
+    // Rows: an unknown verb, a verb with a word too many or too few, and a missing keyword.
+    for (const char* line : {"fly away", "escape now", "tap", "move \"Fuel gauge\" to Hidden",
+                             "turn Hidden onto Hidden", "screenshot a.png b.png"})
+    {
+        gh::Engine fresh;
+        fresh.log().setEcho(false);
+        gh::ScriptRunner runner(fresh, types, {});
+        ASSERT_EQ(runner.loadText(std::string("wait frames 1\n") + line + "\n", "t.script"), "");
+        for (int frame = 0; frame < 5 && !fresh.quitRequested(); ++frame)
+        {
+            runner.beforeFrame();
+            fresh.runFrame(1.0f / 60.0f);
+        }
+        EXPECT_EQ(fresh.exitCode(), 2) << line;
+        EXPECT_EQ(runner.failure(), std::string("t.script:2: unknown command or wrong number of words (") + line + ")");
+    }
+}
+
+TEST(CommandLineParsing, HelpScriptIsASubcommand)
+{
+    const auto parsed = gh::parseCommandLine({"help", "script"});
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.command, (std::vector<std::string>{"help", "script"}));
+    EXPECT_NE(gh::usageText().find("gearhaul help script"), std::string::npos);
+}
+
 } // namespace

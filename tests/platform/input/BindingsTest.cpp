@@ -78,6 +78,45 @@ TEST_F(BindingsFixture, ABadFileIsNamedToItsEntryAndChangesNothing)
     }
 }
 
+TEST_F(BindingsFixture, EveryControlOfTheTableIsBoundByItsName)
+{
+    for (const gh::InputControlInfo& c : gh::inputControls())
+    {
+        const std::string name = c.name;
+        const bool analog = c.analog != gh::InputControlInfo::Analog::None;
+        std::string error;
+        const bool keyBound = input->bindings.loadText(R"({"keys": {"Q": ")" + name + R"("}})", "input.json", error);
+        EXPECT_EQ(keyBound, !analog) << name << ": only digital controls go on keys; " << error;
+        if (!analog)
+        {
+            EXPECT_EQ(input->bindings.key(SDLK_q), c.control) << name;
+        }
+        rebind(R"({"joystickAxes": {"3": ")" + name + R"("}})");
+        const gh::AxisBinding* axis = input->bindings.find({gh::InputDevice::JoystickAxis, 3});
+        ASSERT_NE(axis, nullptr) << name;
+        EXPECT_EQ(axis->control, c.control) << name;
+        EXPECT_EQ(&gh::controlInfo(c.control), &c) << name;
+    }
+}
+
+TEST_F(BindingsFixture, ErrorsListTheNamesTheTablesKnow)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"keys": {"Up": "fly"}})", "input.json: keys: 'Up': '\"fly\"' is no control (steer-left, steer-right, "
+                                       "gas, brake, pause, steer, throttle, wheel)"},
+        {R"({"keys": {"Up": "steer"}})", "input.json: keys: 'Up': 'steer' is an axis control; a key or button takes "
+                                         "steer-left, steer-right, gas, brake or pause"},
+        {R"({"mouse": {}})", "input.json: mouse: unknown section (keys, padButtons, padAxes, joystickAxes, "
+                             "joystickButtons)"},
+    };
+    for (const auto& [text, message] : cases)
+    {
+        std::string error;
+        EXPECT_FALSE(input->bindings.loadText(text, "input.json", error)) << text;
+        EXPECT_EQ(error, message);
+    }
+}
+
 // A racing wheel is a plain joystick (no gamepad mapping): SDL's virtual joysticks stand in for one here.
 TEST_F(BindingsFixture, ARacingWheelSteersAtOnceAndItsPedalsPressThroughTheirBindings)
 {
