@@ -53,6 +53,7 @@ std::string usageText()
            "       gearhaul [options] validate            load every scene of the build list and check it\n"
            "       gearhaul [options] prefs list | get KEY | set KEY TEXT | set-int KEY N | delete KEY\n"
            "       gearhaul [options] save show           decipher and print the progress record\n"
+           "       gearhaul [options] schema [TYPE]       the fields, operations and statics files and scripts name\n"
            "\n"
            "Options:\n"
            "  --headless          no window and no sound, same game\n"
@@ -156,7 +157,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
             out.error = "unknown option '" + a + "' (see --help)";
             return out;
         }
-        else if (a == "validate" || a == "prefs" || a == "save")
+        else if (a == "validate" || a == "prefs" || a == "save" || a == "schema")
             o.command.push_back(a);
         else
         {
