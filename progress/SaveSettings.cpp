@@ -1,6 +1,5 @@
 #include "progress/SaveSettings.h"
 
-#include "platform/core/SceneSource.h"
 #include "platform/reflect/ObjectReader.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -34,16 +33,9 @@ bool SaveSettings::read(const std::string& file, SaveSettings& out, std::string&
     }
     SaveSettings settings;
     gh::LoadContext ctx(nullptr, file);
-    try
-    {
-        gh::ObjectReader(gh::describeType<SaveSettings>("SaveSettings"))
-            .read(doc, gh::FieldTarget::value(settings), ctx);
-    }
-    catch (const gh::SceneLoadError& e)
-    {
-        error = e.what();
+    if (!gh::ObjectReader(gh::describeType<SaveSettings>("SaveSettings"))
+             .tryRead(doc, gh::FieldTarget::value(settings), ctx, error))
         return false;
-    }
     out = std::move(settings);
     return true;
 }

@@ -1,6 +1,5 @@
 #include "platform/ads/AdSettings.h"
 
-#include "platform/core/SceneSource.h"
 #include "platform/reflect/ObjectReader.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -132,15 +131,8 @@ bool AdSettings::load(const std::string& path, AdSettings& out, std::string& err
     }
     AdSettings settings;
     LoadContext ctx(nullptr, path);
-    try
-    {
-        ObjectReader(describeType<AdSettings>("AdSettings")).read(doc, FieldTarget::value(settings), ctx);
-    }
-    catch (const SceneLoadError& e)
-    {
-        error = e.what();
+    if (!ObjectReader(describeType<AdSettings>("AdSettings")).tryRead(doc, FieldTarget::value(settings), ctx, error))
         return false;
-    }
     out = std::move(settings);
     return true;
 }

@@ -34,6 +34,20 @@ void ObjectReader::read(const Json& object, FieldTarget target, LoadContext& ctx
         check(target, ctx);
 }
 
+bool ObjectReader::tryRead(const Json& object, FieldTarget target, LoadContext& ctx, std::string& error) const
+{
+    try
+    {
+        read(object, target, ctx);
+        return true;
+    }
+    catch (const SceneLoadError& e)
+    {
+        error = e.what();
+        return false;
+    }
+}
+
 std::string ObjectReader::label(const std::string& name) const
 {
     return m_prefix + name;

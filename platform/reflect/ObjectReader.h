@@ -25,6 +25,9 @@ public:
 
     /// Sets the fields of `target` from `object` (a JSON object, else a failure naming the prefix).
     void read(const Json& object, FieldTarget target, LoadContext& ctx) const;
+    /// As read, for a reader that reports instead of throwing: false, with the one-line message in `error`,
+    /// when the object does not read.
+    [[nodiscard]] bool tryRead(const Json& object, FieldTarget target, LoadContext& ctx, std::string& error) const;
 
 private:
     // Reads the keys of one level: "" for the top, "fog." for the block fog.

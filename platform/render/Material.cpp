@@ -1,6 +1,5 @@
 #include "platform/render/Material.h"
 
-#include "platform/core/SceneSource.h"
 #include "platform/reflect/ObjectReader.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Texture.h"
@@ -103,15 +102,8 @@ std::shared_ptr<Material> Material::load(AssetRegistry& assets, const std::strin
     }
     auto material = std::make_shared<Material>();
     LoadContext ctx(&assets, "material '" + name + "'");
-    try
-    {
-        ObjectReader(describeType<Material>("Material")).read(doc, FieldTarget::value(*material), ctx);
-    }
-    catch (const SceneLoadError& e)
-    {
-        error = e.what();
+    if (!ObjectReader(describeType<Material>("Material")).tryRead(doc, FieldTarget::value(*material), ctx, error))
         return nullptr;
-    }
     return material;
 }
 

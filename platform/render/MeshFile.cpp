@@ -1,6 +1,5 @@
 #include "platform/render/MeshFile.h"
 
-#include "platform/core/SceneSource.h"
 #include "platform/reflect/ObjectReader.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -76,15 +75,8 @@ bool MeshFile::read(const std::string& path, MeshFile& out, std::string& error)
     }
     MeshFile file;
     LoadContext ctx(nullptr, "mesh '" + path + "'");
-    try
-    {
-        ObjectReader(describeType<MeshFile>("MeshFile")).read(doc, FieldTarget::value(file), ctx);
-    }
-    catch (const SceneLoadError& e)
-    {
-        error = e.what();
+    if (!ObjectReader(describeType<MeshFile>("MeshFile")).tryRead(doc, FieldTarget::value(file), ctx, error))
         return false;
-    }
     out = std::move(file);
     return true;
 }
