@@ -46,6 +46,8 @@ int main(int argc, char** argv)
         const std::string dataDir = options.dataDir.empty() ? gh::defaultDataDirectory() : options.dataDir;
         if (command == "validate" && options.command.size() == 1)
             return app.validate();
+        if (command == "schema")
+            return app.schema({options.command.begin() + 1, options.command.end()});
         if (command == "prefs")
             return gh::runPrefsCommand({options.command.begin() + 1, options.command.end()}, dataDir);
         if (command == "save" && options.command.size() == 2 && options.command[1] == "show")

@@ -2,9 +2,7 @@
 
 #include "platform/storage/Base64.h"
 #include "platform/storage/TripleDes.h"
-
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include "progress/SaveSettings.h"
 
 std::string Helper::hash;
 std::unique_ptr<gh::TripleDes> Helper::m_cipher;
@@ -19,25 +17,10 @@ void Helper::setKeyPhrase(const std::string& keyPhrase)
 
 bool Helper::loadSettings(const std::string& file, std::string& error)
 {
-    std::ifstream in(file);
-    if (!in)
-    {
-        error = file + ": cannot be read";
+    SaveSettings settings;
+    if (!SaveSettings::read(file, settings, error))
         return false;
-    }
-    const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
-    if (settings.is_discarded())
-    {
-        error = file + ": not valid JSON";
-        return false;
-    }
-    const auto it = settings.is_object() ? settings.find("hash") : settings.end();
-    if (it == settings.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
-    {
-        error = file + ": \"hash\" must be the save key phrase, a non-empty text";
-        return false;
-    }
-    setKeyPhrase(it->get<std::string>());
+    setKeyPhrase(settings.hash);
     return true;
 }
 

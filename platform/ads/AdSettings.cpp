@@ -1,11 +1,11 @@
 #include "platform/ads/AdSettings.h"
 
-#include "platform/reflect/LoadContext.h"
+#include "platform/reflect/ObjectReader.h"
+#include "platform/reflect/TypeRegistry.h"
 
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <set>
 
 namespace gh
 {
@@ -33,59 +33,46 @@ std::string checkId(const std::string& id, char separator, const char* what)
     return "";
 }
 
-/// Reads one settings section; each getter records the first problem, naming the field.
-class Section
+/// Refuses a number that is not finite or lies outside min … max (max from the settings read so far).
+std::function<void(AdSettings&, const nlohmann::json&, LoadContext&)> inRange(double min,
+                                                                              std::function<double(AdSettings&)> max)
 {
-public:
-    Section(const nlohmann::json& json, std::string prefix, std::string& error)
-        : m_json(json), m_prefix(std::move(prefix)), m_error(error)
+    return [min, max = std::move(max)](AdSettings& s, const nlohmann::json& j, LoadContext& ctx)
     {
-    }
+        const double value = j.get<double>();
+        if (!std::isfinite(value))
+            ctx.fail("expected a number, got " + shortDump(j));
+        if (value < min || value > max(s))
+            ctx.fail(shortDump(j) + " is outside " + nlohmann::json(min).dump() + " … " +
+                     nlohmann::json(max(s)).dump());
+    };
+}
 
-    void allow(std::initializer_list<const char*> names)
-    {
-        const std::set<std::string> known(names.begin(), names.end());
-        for (const auto& [key, value] : m_json.items())
-            if (key != "comment" && !known.contains(key))
-                fail(key, "unknown field");
-    }
-    void text(const char* name, std::string& out, bool required)
-    {
-        const auto it = m_json.find(name);
-        if (it == m_json.end())
-        {
-            if (required)
-                fail(name, "missing");
-            return;
-        }
-        if (!it->is_string())
-            return fail(name, "expected a text, got " + shortDump(*it));
-        out = it->get<std::string>();
-    }
-    template <typename T> void number(const char* name, T& out, double min, double max)
-    {
-        const auto it = m_json.find(name);
-        if (it == m_json.end())
-            return;
-        if (!it->is_number() || !std::isfinite(it->get<double>()))
-            return fail(name, "expected a number, got " + shortDump(*it));
-        const double value = it->get<double>();
-        if (value < min || value > max)
-            return fail(name, shortDump(*it) + " is outside " + nlohmann::json(min).dump() + " … " +
-                                  nlohmann::json(max).dump());
-        out = static_cast<T>(value);
-    }
-    void fail(const std::string& name, const std::string& message)
-    {
-        if (m_error.empty())
-            m_error = "field '" + m_prefix + name + "': " + message;
-    }
+std::function<double(AdSettings&)> fixed(double max)
+{
+    return [max](AdSettings&) { return max; };
+}
 
-private:
-    const nlohmann::json& m_json;
-    std::string m_prefix;
-    std::string& m_error;
-};
+// The three identifiers, checked together once all are read: their forms, and one publisher for all.
+void checkIds(AdSettings& s, const nlohmann::json&, LoadContext& ctx)
+{
+    const std::string publisher = AdSettings::publisherOf(s.applicationId);
+    if (std::string why = AdSettings::checkApplicationId(s.applicationId); !why.empty())
+    {
+        ctx.setField("applicationId");
+        ctx.fail(why);
+    }
+    for (const auto& [name, id] : {std::pair{"rewardedVideoUnitId", &s.rewardedVideoUnitId},
+                                   std::pair{"interstitialUnitId", &s.interstitialUnitId}})
+    {
+        ctx.setField(name);
+        if (std::string why = AdSettings::checkUnitId(*id); !why.empty())
+            ctx.fail(why);
+        if (AdSettings::publisherOf(*id) != publisher)
+            ctx.fail("'" + *id + "' belongs to publisher " + AdSettings::publisherOf(*id) +
+                     ", the application to publisher " + publisher);
+    }
+}
 } // namespace
 
 std::string AdSettings::checkApplicationId(const std::string& id)
@@ -106,6 +93,28 @@ std::string AdSettings::publisherOf(const std::string& id)
     return id.substr(prefix.size(), kPublisherDigits);
 }
 
+void AdSettings::describe(TypeBuilder<AdSettings>& t)
+{
+    using A = AdSettings;
+    t.field("applicationId", &A::applicationId).required();
+    t.field("rewardedVideoUnitId", &A::rewardedVideoUnitId).required();
+    t.field("interstitialUnitId", &A::interstitialUnitId, checkIds).required();
+    t.block("localNetwork");
+    t.field("localNetwork.loadSeconds", &A::loadSeconds, inRange(0.0, fixed(60.0)));
+    t.field("localNetwork.failureRate", &A::failureRate, inRange(0.0, fixed(1.0)));
+    t.field("localNetwork.clipSeconds", &A::clipSeconds, inRange(5.0, fixed(120.0)));
+    t.field("localNetwork.closableAfterSeconds", &A::closableAfterSeconds,
+            inRange(0.0, [](A& s) { return static_cast<double>(s.clipSeconds); }));
+    t.field("localNetwork.rewardAmount", &A::rewardAmount, inRange(0.0, fixed(1e6)));
+    t.field("localNetwork.rewardType", &A::rewardType,
+            [](A& s, const nlohmann::json&, LoadContext& ctx)
+            {
+                if (s.rewardType.empty())
+                    ctx.fail("must not be empty");
+            });
+    t.field("localNetwork.title", &A::title).field("localNetwork.tagline", &A::tagline);
+}
+
 bool AdSettings::load(const std::string& path, AdSettings& out, std::string& error)
 {
     std::ifstream in(path);
@@ -121,53 +130,9 @@ bool AdSettings::load(const std::string& path, AdSettings& out, std::string& err
         return false;
     }
     AdSettings settings;
-    std::string problem;
-    Section top(doc, "", problem);
-    top.allow({"applicationId", "rewardedVideoUnitId", "interstitialUnitId", "localNetwork"});
-    top.text("applicationId", settings.applicationId, true);
-    top.text("rewardedVideoUnitId", settings.rewardedVideoUnitId, true);
-    top.text("interstitialUnitId", settings.interstitialUnitId, true);
-    if (problem.empty())
-    {
-        const std::string publisher = publisherOf(settings.applicationId);
-        if (std::string why = checkApplicationId(settings.applicationId); !why.empty())
-            top.fail("applicationId", why);
-        for (const auto& [name, id] : {std::pair{"rewardedVideoUnitId", &settings.rewardedVideoUnitId},
-                                       std::pair{"interstitialUnitId", &settings.interstitialUnitId}})
-        {
-            if (std::string why = checkUnitId(*id); !why.empty())
-                top.fail(name, why);
-            else if (publisherOf(*id) != publisher)
-                top.fail(name, "'" + *id + "' belongs to publisher " + publisherOf(*id) +
-                                   ", the application to publisher " + publisher);
-        }
-    }
-    if (const auto local = doc.find("localNetwork"); problem.empty() && local != doc.end())
-    {
-        if (!local->is_object())
-            top.fail("localNetwork", "expected an object, got " + shortDump(*local));
-        else
-        {
-            Section network(*local, "localNetwork.", problem);
-            network.allow({"loadSeconds", "failureRate", "clipSeconds", "closableAfterSeconds", "rewardType",
-                           "rewardAmount", "title", "tagline"});
-            network.number("loadSeconds", settings.loadSeconds, 0.0, 60.0);
-            network.number("failureRate", settings.failureRate, 0.0, 1.0);
-            network.number("clipSeconds", settings.clipSeconds, 5.0, 120.0);
-            network.number("closableAfterSeconds", settings.closableAfterSeconds, 0.0, settings.clipSeconds);
-            network.number("rewardAmount", settings.rewardAmount, 0.0, 1e6);
-            network.text("rewardType", settings.rewardType, false);
-            network.text("title", settings.title, false);
-            network.text("tagline", settings.tagline, false);
-            if (settings.rewardType.empty())
-                network.fail("rewardType", "must not be empty");
-        }
-    }
-    if (!problem.empty())
-    {
-        error = path + ": " + problem;
+    LoadContext ctx(nullptr, path);
+    if (!ObjectReader(describeType<AdSettings>("AdSettings")).tryRead(doc, FieldTarget::value(settings), ctx, error))
         return false;
-    }
     out = std::move(settings);
     return true;
 }

@@ -5,6 +5,8 @@
 namespace gh
 {
 
+template <typename C> class TypeBuilder;
+
 /// The ad settings of the game, read from its asset folder (settings/ads.json): the identifiers the
 /// ad network knows the game by, and how the built-in local network behaves.
 ///
@@ -32,6 +34,9 @@ struct AdSettings
     /// Reads and checks a settings file. Returns false, with `error` naming the file and the field,
     /// when the file cannot be read or a value is missing, of the wrong type or out of range.
     [[nodiscard]] static bool load(const std::string& path, AdSettings& out, std::string& error);
+
+    /// The settings' table: the keys of the file, their ranges and the checks of the identifiers.
+    static void describe(TypeBuilder<AdSettings>& t);
 
     /// "" when `id` is an application identifier, else what is wrong with it.
     [[nodiscard]] static std::string checkApplicationId(const std::string& id);

@@ -54,6 +54,7 @@ std::string usageText()
            "       gearhaul [options] prefs list | get KEY | set KEY TEXT | set-int KEY N | delete KEY\n"
            "       gearhaul [options] save show           decipher and print the progress record\n"
            "       gearhaul help script                   the automation script language\n"
+           "       gearhaul [options] schema [TYPE]       the fields, operations and statics files and scripts name\n"
            "\n"
            "Options:\n"
            "  --headless          no window and no sound, same game\n"
@@ -157,7 +158,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
             out.error = "unknown option '" + a + "' (see --help)";
             return out;
         }
-        else if (a == "validate" || a == "prefs" || a == "save" || a == "help")
+        else if (a == "validate" || a == "prefs" || a == "save" || a == "schema" || a == "help")
             o.command.push_back(a);
         else
         {

@@ -4,6 +4,7 @@
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/app/LinkOpener.h"
 #include "platform/app/PlatformTypes.h"
+#include "platform/app/SchemaCommand.h"
 #include "platform/app/ScriptRunner.h"
 #include "platform/app/Validator.h"
 #include "platform/app/Window.h"
@@ -314,6 +315,13 @@ int GameApp::validate()
     if (m_hooks.addChecks)
         m_hooks.addChecks(validator);
     return validator.run(m_engine, *m_reader);
+}
+
+int GameApp::schema(const std::vector<std::string>& args)
+{
+    if (!setUp(false))
+        return 2;
+    return runSchemaCommand(*m_types, args, std::cout, std::cerr);
 }
 
 bool GameApp::start()

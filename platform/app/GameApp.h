@@ -55,6 +55,8 @@ public:
     [[nodiscard]] bool start();
     /// `gearhaul validate`.
     [[nodiscard]] int validate();
+    /// `gearhaul schema [TYPE]`: the registered types, their fields, operations and statics.
+    [[nodiscard]] int schema(const std::vector<std::string>& args);
 
     [[nodiscard]] Engine& engine() { return m_engine; }
 

@@ -1,6 +1,8 @@
 #include "platform/app/LinkOpener.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SceneSource.h"
+#include "platform/reflect/FieldTraits.h"
 
 #include <cctype>
 #include <fstream>
@@ -77,12 +79,24 @@ bool LinkOpener::loadSettings(const std::string& path, std::string& error)
         error = path + ": expected { \"name\": \"https://…\", … }";
         return false;
     }
+    // The names are the game's own, so the file has no field table: each value is read as a text field.
+    LoadContext ctx(nullptr, path);
     for (const auto& [name, value] : doc.items())
     {
         if (name == "comment")
             continue;
-        if (!value.is_string() || !setLink(name, value.get<std::string>()))
-            m_log.warning(path + ": link '" + name + "' is not a well-formed https address; it will not be opened");
+        ctx.setField(name);
+        std::string address;
+        try
+        {
+            FieldTraits<std::string>::read(value, address, ctx);
+            if (!setLink(name, address))
+                ctx.fail("not a well-formed https address; it will not be opened");
+        }
+        catch (const SceneLoadError& e)
+        {
+            m_log.warning(e.what());
+        }
     }
     return true;
 }

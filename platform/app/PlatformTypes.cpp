@@ -1,5 +1,6 @@
 #include "platform/app/PlatformTypes.h"
 
+#include "platform/ads/AdsTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/input/InputTypes.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -21,6 +22,7 @@ void registerPlatformTypes(TypeRegistry& types, AssetRegistry& assets, SceneFile
     registerAudioTypes(types);
     registerAudioAssets(assets);
     registerVehiclesTypes(types);
+    registerAdsTypes(types);
 }
 
 } // namespace gh

@@ -55,15 +55,34 @@ std::string shortDump(const Json& value, std::size_t limit)
 }
 
 LoadContext::LoadContext(Scene& scene, AssetRegistry& assets, std::string file)
-    : m_scene(scene), m_assets(assets), m_file(std::move(file))
+    : m_scene(&scene), m_assets(&assets), m_file(std::move(file))
 {
+}
+
+LoadContext::LoadContext(AssetRegistry* assets, std::string file)
+    : m_scene(nullptr), m_assets(assets), m_file(std::move(file))
+{
+}
+
+Scene& LoadContext::scene() const
+{
+    if (!m_scene)
+        fail("only a scene file can name scene objects");
+    return *m_scene;
+}
+
+AssetRegistry& LoadContext::assets() const
+{
+    if (!m_assets)
+        fail("no assets can be named here");
+    return *m_assets;
 }
 
 SceneObject& LoadContext::object(const std::string& reference) const
 {
     if (reference.size() < 2 || reference[0] != '#')
         fail("expected an object reference \"#id\", got \"" + reference + "\"");
-    SceneObject* found = m_scene.findByFileId(reference.substr(1));
+    SceneObject* found = scene().findByFileId(reference.substr(1));
     if (!found)
         fail("no object with id '" + reference.substr(1) + "' in the scene");
     return *found;

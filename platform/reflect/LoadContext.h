@@ -24,15 +24,21 @@ inline constexpr std::size_t kQuotedLength = 100;
 /// A text cut after about `limit` characters ("…" marks the cut), never inside a UTF-8 sequence.
 [[nodiscard]] std::string shortText(std::string_view text, std::size_t limit = kQuotedLength);
 
-/// What a field reader needs while a scene or prefab is built: the scene, the assets, and where in
-/// which file it is, so that every error names the file, the object and the field.
+/// What a field reader needs while a scene, a prefab or a data file is read: the scene and the assets
+/// (when there are), and where in which file it is, so that every error names the file, the object and
+/// the field.
 class LoadContext
 {
 public:
     LoadContext(Scene& scene, AssetRegistry& assets, std::string file);
+    /// For a file read outside a scene (a material, a settings file): `assets` may be null, and object
+    /// references are refused.
+    LoadContext(AssetRegistry* assets, std::string file);
 
-    [[nodiscard]] Scene& scene() const { return m_scene; }
-    [[nodiscard]] AssetRegistry& assets() const { return m_assets; }
+    /// The scene being built; fails (throws) when the file is read outside a scene.
+    [[nodiscard]] Scene& scene() const;
+    /// The assets; fails (throws) when the file is read without them.
+    [[nodiscard]] AssetRegistry& assets() const;
     [[nodiscard]] const std::string& file() const { return m_file; }
     void setFile(std::string file) { m_file = std::move(file); }
     void setObject(std::string id) { m_object = std::move(id); }
@@ -46,8 +52,8 @@ public:
     [[nodiscard]] std::string where() const;
 
 private:
-    Scene& m_scene;
-    AssetRegistry& m_assets;
+    Scene* m_scene;
+    AssetRegistry* m_assets;
     std::string m_file;
     std::string m_object;
     std::string m_field;

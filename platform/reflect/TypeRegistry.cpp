@@ -13,6 +13,14 @@ const FieldInfo* TypeInfo::field(const std::string& fieldName) const
     return nullptr;
 }
 
+const BlockInfo* TypeInfo::block(const std::string& blockName) const
+{
+    for (const auto& b : blocks)
+        if (b.name == blockName)
+            return &b;
+    return nullptr;
+}
+
 const OperationInfo* TypeInfo::operation(const std::string& operationName) const
 {
     for (const auto& o : operations)

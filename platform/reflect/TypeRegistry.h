@@ -14,37 +14,53 @@ namespace gh
 
 class Component;
 
+/// The table of class C under `name`, filled by C::describe (if C has one). Components get a factory;
+/// plain values (read from data files) and holders of statics only their fields and statics.
+template <typename C> TypeInfo describeType(const std::string& name)
+{
+    TypeInfo info;
+    info.name = name;
+    if constexpr (std::is_base_of_v<Component, C>)
+    {
+        if constexpr (std::is_default_constructible_v<C>)
+            info.create = [name]() -> std::shared_ptr<Component>
+            {
+                auto c = std::make_shared<C>();
+                c->setTypeName(name);
+                return c;
+            };
+        info.isInstance = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
+    }
+    else
+    {
+        info.isInstance = [](const Component&) { return false; };
+    }
+    if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
+        info.withDefault = [](const std::function<void(FieldTarget)>& use)
+        {
+            auto instance = std::make_unique<C>();
+            if constexpr (std::is_base_of_v<Component, C>)
+                use(*instance);
+            else
+                use(FieldTarget::value(*instance));
+        };
+    if constexpr (requires(TypeBuilder<C> & b) { C::describe(b); })
+    {
+        TypeBuilder<C> builder(info);
+        C::describe(builder);
+    }
+    return info;
+}
+
 /// The table of every class that scene files, buttons and scripts can name. Each folder has one function
 /// that adds its classes (registerXxxTypes(TypeRegistry&)); nothing registers itself.
 class TypeRegistry
 {
 public:
-    /// Adds class C under `name` and lets C::describe fill its table (if C has one). Components get a
-    /// factory; other classes (holders of statics) only their statics.
+    /// Adds class C under `name` with the table describeType<C> makes.
     template <typename C> TypeInfo& add(const std::string& name)
     {
-        auto info = std::make_unique<TypeInfo>();
-        info->name = name;
-        if constexpr (std::is_base_of_v<Component, C>)
-        {
-            if constexpr (std::is_default_constructible_v<C>)
-                info->create = [name]() -> std::shared_ptr<Component>
-                {
-                    auto c = std::make_shared<C>();
-                    c->setTypeName(name);
-                    return c;
-                };
-            info->isInstance = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
-        }
-        else
-        {
-            info->isInstance = [](const Component&) { return false; };
-        }
-        if constexpr (requires(TypeBuilder<C> & b) { C::describe(b); })
-        {
-            TypeBuilder<C> builder(*info);
-            C::describe(builder);
-        }
+        auto info = std::make_unique<TypeInfo>(describeType<C>(name));
         TypeInfo& ref = *info;
         m_types[name] = std::move(info);
         return ref;

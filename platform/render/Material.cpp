@@ -1,6 +1,7 @@
 #include "platform/render/Material.h"
 
-#include "platform/reflect/LoadContext.h"
+#include "platform/reflect/ObjectReader.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Texture.h"
 
 #include <fstream>
@@ -11,52 +12,43 @@ namespace gh
 
 namespace
 {
-bool readVector(const nlohmann::json& j, int minSize, int maxSize, float* out)
+// A colour of 3 numbers (opaque) or 4 (with alpha).
+struct ColorTraits
 {
-    if (!j.is_array() || static_cast<int>(j.size()) < minSize || static_cast<int>(j.size()) > maxSize)
-        return false;
-    for (size_t i = 0; i < j.size(); ++i)
+    static constexpr const char* kind = "colour";
+    static void read(const Json& j, glm::vec4& v, LoadContext& ctx)
     {
-        if (!j[i].is_number())
-            return false;
-        out[i] = j[i].get<float>();
+        if (!j.is_array() || j.size() < 3 || j.size() > 4)
+            ctx.fail("expected 3 or 4 numbers, got " + shortDump(j));
+        glm::vec4 c{1.0f};
+        for (size_t i = 0; i < j.size(); ++i)
+        {
+            if (!j[i].is_number())
+                ctx.fail("expected 3 or 4 numbers, got " + shortDump(j));
+            c[static_cast<glm::length_t>(i)] = j[i].get<float>();
+        }
+        v = c;
     }
-    return true;
-}
-// Reads a "terrain" block; false and `error` (after `where`) on a bad value.
-bool readTerrain(const nlohmann::json& j, TerrainColors& out, const std::string& where, std::string& error)
+    static Json write(const glm::vec4& v) { return FieldTraits<glm::vec4>::write(v); }
+};
+
+// The shading as a word: "lit" or "unlit".
+struct ShadingTraits
 {
-    if (!j.is_object())
+    static constexpr const char* kind = "\"lit\" | \"unlit\"";
+    static void read(const Json& j, Shading& v, LoadContext& ctx)
     {
-        error = where + "expected an object, got " + shortDump(j);
-        return false;
+        if (j == "lit")
+            v = Shading::Lit;
+        else if (j == "unlit")
+            v = Shading::Unlit;
+        else
+            ctx.fail("expected \"lit\" or \"unlit\", got " + shortDump(j));
     }
-    out.enabled = true;
-    for (const auto& [key, value] : j.items())
-    {
-        glm::vec3* colour = key == "grass"  ? &out.grass
-                            : key == "dirt" ? &out.dirt
-                            : key == "rock" ? &out.rock
-                            : key == "sand" ? &out.sand
-                                            : nullptr;
-        float* number = key == "dirtSlope"   ? &out.dirtSlope
-                        : key == "rockSlope" ? &out.rockSlope
-                        : key == "sandLevel" ? &out.sandLevel
-                        : key == "sandBlend" ? &out.sandBlend
-                                             : nullptr;
-        if (colour && !readVector(value, 3, 3, &colour->x))
-            error = where + "'" + key + "': expected 3 numbers, got " + shortDump(value);
-        else if (number && value.is_number())
-            *number = value.get<float>();
-        else if (number)
-            error = where + "'" + key + "': expected a number, got " + shortDump(value);
-        else if (!colour)
-            error = where + "unknown key '" + key + "'";
-        if (!error.empty())
-            return false;
-    }
-    return true;
-}
+    static Json write(const Shading& v) { return v == Shading::Lit ? "lit" : "unlit"; }
+};
+
+template <typename T> using Traits = FieldTraits<T>;
 } // namespace
 
 std::shared_ptr<Material> Material::clone() const
@@ -64,6 +56,33 @@ std::shared_ptr<Material> Material::clone() const
     auto copy = std::make_shared<Material>(*this);
     copy->setAssetName(assetName() + " (copy)");
     return copy;
+}
+
+void Material::describe(TypeBuilder<Material>& t)
+{
+    using M = Material;
+    t.fieldAs<ShadingTraits>("shading", &M::shading).fieldAs<ColorTraits>("color", &M::color);
+    t.field("mainTexture", &M::mainTexture);
+    t.field("offset", &M::mainTextureOffset).field("scale", &M::mainTextureScale);
+    t.field("glossiness", &M::glossiness).field("decal", &M::decal);
+    // Naming the terrain block switches terrain colouring on.
+    t.block("terrain", "", [](M& m) { m.terrain.enabled = true; });
+    t.fieldAt<Traits<glm::vec3>>(
+        "terrain.grass", [](M & m) -> auto& { return m.terrain.grass; });
+    t.fieldAt<Traits<glm::vec3>>(
+        "terrain.dirt", [](M & m) -> auto& { return m.terrain.dirt; });
+    t.fieldAt<Traits<glm::vec3>>(
+        "terrain.rock", [](M & m) -> auto& { return m.terrain.rock; });
+    t.fieldAt<Traits<glm::vec3>>(
+        "terrain.sand", [](M & m) -> auto& { return m.terrain.sand; });
+    t.fieldAt<Traits<float>>(
+        "terrain.dirtSlope", [](M & m) -> auto& { return m.terrain.dirtSlope; });
+    t.fieldAt<Traits<float>>(
+        "terrain.rockSlope", [](M & m) -> auto& { return m.terrain.rockSlope; });
+    t.fieldAt<Traits<float>>(
+        "terrain.sandLevel", [](M & m) -> auto& { return m.terrain.sandLevel; });
+    t.fieldAt<Traits<float>>(
+        "terrain.sandBlend", [](M & m) -> auto& { return m.terrain.sandBlend; });
 }
 
 std::shared_ptr<Material> Material::load(AssetRegistry& assets, const std::string& name, std::string& error)
@@ -82,85 +101,9 @@ std::shared_ptr<Material> Material::load(AssetRegistry& assets, const std::strin
         return nullptr;
     }
     auto material = std::make_shared<Material>();
-    for (const auto& [key, value] : doc.items())
-    {
-        const std::string where = "material '" + name + "': field '" + key + "': ";
-        if (key == "shading")
-        {
-            if (value == "lit")
-                material->shading = Shading::Lit;
-            else if (value == "unlit")
-                material->shading = Shading::Unlit;
-            else
-            {
-                error = where + "expected \"lit\" or \"unlit\", got " + shortDump(value);
-                return nullptr;
-            }
-        }
-        else if (key == "color")
-        {
-            glm::vec4 c{1.0f};
-            if (!readVector(value, 3, 4, &c.x))
-            {
-                error = where + "expected 3 or 4 numbers, got " + shortDump(value);
-                return nullptr;
-            }
-            material->color = c;
-        }
-        else if (key == "offset" || key == "scale")
-        {
-            glm::vec2 v{0.0f};
-            if (!readVector(value, 2, 2, &v.x))
-            {
-                error = where + "expected 2 numbers, got " + shortDump(value);
-                return nullptr;
-            }
-            (key == "offset" ? material->mainTextureOffset : material->mainTextureScale) = v;
-        }
-        else if (key == "glossiness")
-        {
-            if (!value.is_number())
-            {
-                error = where + "expected a number, got " + shortDump(value);
-                return nullptr;
-            }
-            material->glossiness = value.get<float>();
-        }
-        else if (key == "decal")
-        {
-            if (!value.is_boolean())
-            {
-                error = where + "expected true or false, got " + shortDump(value);
-                return nullptr;
-            }
-            material->decal = value.get<bool>();
-        }
-        else if (key == "terrain")
-        {
-            if (!readTerrain(value, material->terrain, where, error))
-                return nullptr;
-        }
-        else if (key == "mainTexture")
-        {
-            if (!value.is_string())
-            {
-                error = where + "expected a texture name, got " + shortDump(value);
-                return nullptr;
-            }
-            std::string why;
-            material->mainTexture = assets.get<Texture>(value.get<std::string>(), &why);
-            if (!material->mainTexture)
-            {
-                error = where + why;
-                return nullptr;
-            }
-        }
-        else
-        {
-            error = "material '" + name + "': unknown field '" + key + "'";
-            return nullptr;
-        }
-    }
+    LoadContext ctx(&assets, "material '" + name + "'");
+    if (!ObjectReader(describeType<Material>("Material")).tryRead(doc, FieldTarget::value(*material), ctx, error))
+        return nullptr;
     return material;
 }
 

@@ -10,6 +10,7 @@ namespace gh
 {
 
 class Texture;
+template <typename C> class TypeBuilder;
 
 /// How a material is shaded.
 enum class Shading
@@ -66,6 +67,8 @@ public:
     /// "terrain": { "grass": [r,g,b], "dirt": …, "rock": …, "sand": …, "dirtSlope": s, "rockSlope": s,
     /// "sandLevel": metres, "sandBlend": metres } }.
     static std::shared_ptr<Material> load(AssetRegistry& assets, const std::string& name, std::string& error);
+    /// The material's table: the keys of a material file.
+    static void describe(TypeBuilder<Material>& t);
 };
 
 } // namespace gh

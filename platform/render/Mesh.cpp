@@ -1,13 +1,11 @@
 #include "platform/render/Mesh.h"
 
 #include "platform/core/HeightField.h"
-#include "platform/reflect/LoadContext.h"
+#include "platform/render/MeshFile.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <glm/gtc/constants.hpp>
-#include <nlohmann/json.hpp>
 
 namespace gh
 {
@@ -347,67 +345,13 @@ std::shared_ptr<Mesh> Mesh::wallStrip(const std::vector<glm::vec3>& centre, floa
 
 std::shared_ptr<Mesh> Mesh::loadFile(const std::string& path, std::string& error)
 {
-    std::ifstream in(path);
-    if (!in)
-    {
-        error = "mesh '" + path + "': cannot open the file";
+    MeshFile file;
+    if (!MeshFile::read(path, file, error))
         return nullptr;
-    }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
-    {
-        error = "mesh '" + path + "': not a JSON object";
-        return nullptr;
-    }
-    auto numbers = [&](const char* key, size_t group, std::vector<float>& out)
-    {
-        if (!doc.contains(key))
-            return true;
-        const auto& list = doc[key];
-        if (!list.is_array() || list.size() % group != 0 ||
-            !std::all_of(list.begin(), list.end(), [](const auto& e) { return e.is_number(); }))
-        {
-            error =
-                "mesh '" + path + "': '" + key + "' must be a list of numbers in groups of " + std::to_string(group);
-            return false;
-        }
-        for (const auto& e : list)
-            out.push_back(e.get<float>());
-        return true;
-    };
-    std::vector<float> positions, normals, uvs, colors;
-    if (!doc.contains("positions") || !doc.contains("indices"))
-    {
-        error = "mesh '" + path + "': needs 'positions' and 'indices'";
-        return nullptr;
-    }
-    if (!numbers("positions", 3, positions) || !numbers("normals", 3, normals) || !numbers("uvs", 2, uvs) ||
-        !numbers("colors", 3, colors))
-        return nullptr;
+    const std::vector<float>&positions = file.positions, &normals = file.normals, &uvs = file.uvs,
+          &colors = file.colors;
     const size_t count = positions.size() / 3;
-    if ((!normals.empty() && normals.size() / 3 != count) || (!uvs.empty() && uvs.size() / 2 != count) ||
-        (!colors.empty() && colors.size() / 3 != count))
-    {
-        error = "mesh '" + path + "': 'normals', 'uvs' and 'colors' must have one entry per position";
-        return nullptr;
-    }
-    Indices idx;
-    const auto& list = doc["indices"];
-    if (!list.is_array() || list.size() % 3 != 0)
-    {
-        error = "mesh '" + path + "': 'indices' must be a list of triangles (groups of 3)";
-        return nullptr;
-    }
-    for (const auto& e : list)
-    {
-        if (!e.is_number_unsigned() || e.get<std::uint64_t>() >= count)
-        {
-            error =
-                "mesh '" + path + "': index " + shortDump(e) + " is not a vertex number below " + std::to_string(count);
-            return nullptr;
-        }
-        idx.push_back(e.get<std::uint32_t>());
-    }
+    Indices idx(file.indices.begin(), file.indices.end());
     Vertices v(count);
     for (size_t i = 0; i < count; ++i)
     {

@@ -8,6 +8,7 @@ namespace gh
 {
 
 class Scene;
+template <typename C> class TypeBuilder;
 
 /// The look of one scene: sky, fog, sun and ambient light. Kept with the scene (a scene extension) and
 /// read from its "render" section:
@@ -50,6 +51,8 @@ struct RenderSettings
     [[nodiscard]] static RenderSettings& of(Scene& scene);
     /// Reads a "render" section into the settings of `scene`; fails through `ctx` on a bad value.
     static void readSection(const Json& section, Scene& scene, LoadContext& ctx);
+    /// The settings' table: the keys of the "render" section, its blocks and checks.
+    static void describe(TypeBuilder<RenderSettings>& t);
 };
 
 } // namespace gh

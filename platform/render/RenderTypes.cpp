@@ -8,6 +8,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshFile.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/ProceduralTextures.h"
@@ -32,6 +33,10 @@ void registerRenderTypes(TypeRegistry& types)
     types.add<RoadStrip>("RoadStrip");
     types.add<TerrainMesh>("TerrainMesh");
     types.add<BlobShadow>("BlobShadow");
+    // Values read from files: a material file, a mesh file, a scene's "render" section.
+    types.add<Material>("Material");
+    types.add<MeshFile>("MeshFile");
+    types.add<RenderSettings>("RenderSettings");
 }
 
 void registerRenderAssets(AssetRegistry& assets)

@@ -8,7 +8,7 @@ class SceneFileReader;
 class TypeRegistry;
 
 /// Registers the render components: MeshRenderer, Camera, Light, ParticleEmitter, TrailRenderer,
-/// RoadStrip, TerrainMesh.
+/// RoadStrip, TerrainMesh, BlobShadow; and the values read from files: Material, MeshFile, RenderSettings.
 void registerRenderTypes(TypeRegistry& types);
 
 /// Loaders for Material ("materials/NAME": a JSON file), Texture ("textures/NAME.png", or one that the
