@@ -175,10 +175,12 @@ void GameApp::openWindow()
         m_options.headless = true;
         return;
     }
-    if (std::string why; auto icon = Texture::loadPng(m_assets->path(kWindowIcon), why))
+    std::string why;
+    if (auto icon = Texture::loadPng(m_assets->path(kWindowIcon), why); icon && icon->complete())
         window->setIcon(icon->width(), icon->height(), icon->pixels().data());
     else
-        m_engine.log().warning("no window icon: " + why);
+        m_engine.log().warning("no window icon: " +
+                               (why.empty() ? kWindowIcon + std::string(" cannot be decoded") : why));
     m_window = std::move(window);
 }
 
