@@ -120,6 +120,8 @@ bool GameApp::setUp(bool withDataDir)
 
     m_types = std::make_shared<TypeRegistry>();
     m_assets = std::make_shared<AssetRegistry>(assetDirectory(m_options));
+    if (withDataDir)
+        m_assets->setCacheDirectory(m_options.dataDir + "/cache");
     m_reader = std::make_shared<SceneFileReader>(*m_types, *m_assets);
     m_engine.setService(m_types);
     m_engine.setService(m_assets);
