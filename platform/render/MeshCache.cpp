@@ -2,12 +2,12 @@
 
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -98,10 +98,13 @@ std::string MeshCache::entryPath(const std::string& key) const
 
 std::shared_ptr<Mesh> MeshCache::load(const std::string& key) const
 {
-    std::ifstream in(entryPath(key), std::ios::binary);
+    std::ifstream in(entryPath(key), std::ios::binary | std::ios::ate);
     if (!in)
         return nullptr;
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string data(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    if (!in.read(data.data(), static_cast<std::streamsize>(data.size())))
+        return nullptr;
     Reader reader(data);
     char magic[sizeof kMagic];
     std::string storedKey;
