@@ -51,17 +51,17 @@ void putText(std::string& out, const std::string& text)
     out += text;
 }
 
-/// Reads an entry's fields in order; any read past the end fails and every later one too.
+/// Reads an entry's fields in order straight from its file; any read past the end fails and every later one
+/// too.
 class Reader
 {
 public:
-    explicit Reader(const std::string& data) : m_data(data) {}
+    explicit Reader(std::istream& in, size_t size) : m_in(in), m_size(size) {}
 
     bool bytes(void* out, size_t count)
     {
-        if (!m_ok || count > m_data.size() - m_at)
+        if (!m_ok || count > left() || !m_in.read(static_cast<char*>(out), static_cast<std::streamsize>(count)))
             return m_ok = false;
-        std::memcpy(out, m_data.data() + m_at, count);
         m_at += count;
         return true;
     }
@@ -69,16 +69,16 @@ public:
     bool text(std::string& out)
     {
         std::uint32_t size = 0;
-        if (!get(size) || size > m_data.size() - m_at)
+        if (!get(size) || size > left())
             return m_ok = false;
-        out.assign(m_data, m_at, size);
-        m_at += size;
-        return true;
+        out.resize(size);
+        return bytes(out.data(), size);
     }
-    [[nodiscard]] size_t left() const { return m_data.size() - m_at; }
+    [[nodiscard]] size_t left() const { return m_size - m_at; }
 
 private:
-    const std::string& m_data;
+    std::istream& m_in;
+    size_t m_size;
     size_t m_at = 0;
     bool m_ok = true;
 };
@@ -101,11 +101,9 @@ std::shared_ptr<Mesh> MeshCache::load(const std::string& key) const
     std::ifstream in(entryPath(key), std::ios::binary | std::ios::ate);
     if (!in)
         return nullptr;
-    std::string data(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    const auto size = static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0));
     in.seekg(0);
-    if (!in.read(data.data(), static_cast<std::streamsize>(data.size())))
-        return nullptr;
-    Reader reader(data);
+    Reader reader(in, size);
     char magic[sizeof kMagic];
     std::string storedKey;
     std::uint32_t sources = 0;
@@ -126,8 +124,9 @@ std::shared_ptr<Mesh> MeshCache::load(const std::string& key) const
         return nullptr;
     std::vector<Vertex> vertices(vertexCount);
     std::vector<std::uint32_t> indices(indexCount);
-    reader.bytes(vertices.data(), vertices.size() * sizeof(Vertex));
-    reader.bytes(indices.data(), indices.size() * sizeof(std::uint32_t));
+    if (!reader.bytes(vertices.data(), vertices.size() * sizeof(Vertex)) ||
+        !reader.bytes(indices.data(), indices.size() * sizeof(std::uint32_t)))
+        return nullptr;
     for (const std::uint32_t index : indices)
         if (index >= vertexCount)
             return nullptr;
