@@ -384,7 +384,12 @@ std::shared_ptr<Mesh> GltfMeshReader::readPart(const std::string& path, const st
 {
     const std::string key = path + "#" + part;
     if (cache)
-        if (auto stored = cache->load(key))
+        if (auto stored = cache->load(key,
+                                      [path, part]
+                                      {
+                                          std::string why;
+                                          return read(path, part, why);
+                                      }))
             return stored;
     const std::shared_ptr<const tinygltf::Model> parsed = parse(path, error);
     if (!parsed)

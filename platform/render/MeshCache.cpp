@@ -22,13 +22,14 @@ namespace
 namespace fs = std::filesystem;
 
 // Bumped whenever the layout of an entry or of a vertex changes; older entries are then built again.
-constexpr char kMagic[8] = {'G', 'H', 'M', 'E', 'S', 'H', '1', '\0'};
+constexpr char kMagic[8] = {'G', 'H', 'M', 'E', 'S', 'H', '2', '\0'};
 static_assert(sizeof(Vertex) == 11 * sizeof(float), "entries store vertices as they are laid out in memory");
 
 struct Stamp
 {
     std::uint64_t size = 0;
     std::int64_t modified = 0;
+    bool operator==(const Stamp&) const = default;
 };
 
 bool stampOf(const std::string& path, Stamp& stamp)
@@ -84,6 +85,61 @@ private:
     bool m_ok = true;
 };
 
+/// What an entry holds before its arrays.
+struct Header
+{
+    std::string key;
+    std::vector<std::pair<std::string, Stamp>> sources;
+    std::uint64_t vertexCount = 0;
+    std::uint64_t indexCount = 0;
+    glm::vec3 boundsMin{0.0f};
+    glm::vec3 boundsMax{0.0f};
+    bool operator==(const Header&) const = default;
+};
+
+/// Reads the header of an entry, leaving the reader at its arrays; false when it is not one of ours or the
+/// arrays do not fill the rest of the file exactly.
+bool readHeader(Reader& reader, Header& header)
+{
+    char magic[sizeof kMagic];
+    std::uint32_t sources = 0;
+    if (!reader.bytes(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 ||
+        !reader.text(header.key) || !reader.get(sources) || sources > reader.left())
+        return false;
+    header.sources.resize(sources);
+    for (auto& [path, stamp] : header.sources)
+        if (!reader.text(path) || !reader.get(stamp.size) || !reader.get(stamp.modified))
+            return false;
+    return reader.get(header.vertexCount) && reader.get(header.indexCount) && reader.get(header.boundsMin) &&
+           reader.get(header.boundsMax) &&
+           reader.left() == header.vertexCount * sizeof(Vertex) + header.indexCount * sizeof(std::uint32_t);
+}
+
+/// Reads the triangles of the entry at `path` whose header must still be `expected`; false when the entry
+/// changed or is damaged.
+bool readTriangles(const std::string& path, const Header& expected, std::vector<Vertex>& vertices,
+                   std::vector<std::uint32_t>& indices)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    const auto size = static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0));
+    in.seekg(0);
+    Reader reader(in, size);
+    Header header;
+    if (!readHeader(reader, header) || !(header == expected))
+        return false;
+    vertices.resize(header.vertexCount);
+    indices.resize(header.indexCount);
+    if (!reader.bytes(vertices.data(), vertices.size() * sizeof(Vertex)) ||
+        !reader.bytes(indices.data(), indices.size() * sizeof(std::uint32_t)))
+        return false;
+    for (const std::uint32_t index : indices)
+        if (index >= header.vertexCount)
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string MeshCache::entryPath(const std::string& key) const
@@ -97,41 +153,38 @@ std::string MeshCache::entryPath(const std::string& key) const
     return m_directory + "/" + name + ".mesh";
 }
 
-std::shared_ptr<Mesh> MeshCache::load(const std::string& key) const
+std::shared_ptr<Mesh> MeshCache::load(const std::string& key, Rebuild rebuild) const
 {
-    std::ifstream in(entryPath(key), std::ios::binary | std::ios::ate);
+    const std::string entry = entryPath(key);
+    std::ifstream in(entry, std::ios::binary | std::ios::ate);
     if (!in)
         return nullptr;
     const auto size = static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0));
     in.seekg(0);
     Reader reader(in, size);
-    char magic[sizeof kMagic];
-    std::string storedKey;
-    std::uint32_t sources = 0;
-    if (!reader.bytes(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 ||
-        !reader.text(storedKey) || storedKey != key || !reader.get(sources))
+    Header header;
+    if (!readHeader(reader, header) || header.key != key)
         return nullptr;
-    for (std::uint32_t i = 0; i < sources; ++i)
-    {
-        std::string path;
-        Stamp stored, now;
-        if (!reader.text(path) || !reader.get(stored.size) || !reader.get(stored.modified) || !stampOf(path, now) ||
-            now.size != stored.size || now.modified != stored.modified)
+    for (const auto& [path, stamp] : header.sources)
+        if (Stamp now; !stampOf(path, now) || !(now == stamp))
             return nullptr;
-    }
-    std::uint64_t vertexCount = 0, indexCount = 0;
-    if (!reader.get(vertexCount) || !reader.get(indexCount) ||
-        reader.left() != vertexCount * sizeof(Vertex) + indexCount * sizeof(std::uint32_t))
-        return nullptr;
-    std::vector<Vertex> vertices(vertexCount);
-    std::vector<std::uint32_t> indices(indexCount);
-    if (!reader.bytes(vertices.data(), vertices.size() * sizeof(Vertex)) ||
-        !reader.bytes(indices.data(), indices.size() * sizeof(std::uint32_t)))
-        return nullptr;
-    for (const std::uint32_t index : indices)
-        if (index >= vertexCount)
-            return nullptr;
-    return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
+    // The triangles are read when first wanted. Should the entry change before then (the files changed
+    // while the game runs), the mesh is built again.
+    const glm::vec3 boundsMin = header.boundsMin, boundsMax = header.boundsMax;
+    return std::make_shared<Mesh>(boundsMin, boundsMax,
+                                  [entry, header = std::move(header), rebuild = std::move(rebuild)](
+                                      std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices)
+                                  {
+                                      if (readTriangles(entry, header, vertices, indices))
+                                          return;
+                                      vertices.clear();
+                                      indices.clear();
+                                      if (const std::shared_ptr<Mesh> built = rebuild ? rebuild() : nullptr)
+                                      {
+                                          vertices = built->vertices();
+                                          indices = built->indices();
+                                      }
+                                  });
 }
 
 bool MeshCache::store(const std::string& key, const Mesh& mesh, const std::vector<std::string>& sources) const
@@ -150,6 +203,8 @@ bool MeshCache::store(const std::string& key, const Mesh& mesh, const std::vecto
     }
     put(data, static_cast<std::uint64_t>(mesh.vertices().size()));
     put(data, static_cast<std::uint64_t>(mesh.indices().size()));
+    put(data, mesh.boundsMin());
+    put(data, mesh.boundsMax());
     data.append(reinterpret_cast<const char*>(mesh.vertices().data()), mesh.vertices().size() * sizeof(Vertex));
     data.append(reinterpret_cast<const char*>(mesh.indices().data()), mesh.indices().size() * sizeof(std::uint32_t));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +19,13 @@ class MeshCache
 public:
     explicit MeshCache(std::string directory) : m_directory(std::move(directory)) {}
 
+    /// Builds a mesh from its files again.
+    using Rebuild = std::function<std::shared_ptr<Mesh>()>;
+
     /// The mesh stored under `key` when the files it was built from are unchanged; nullptr otherwise
-    /// (none stored, stale, or unreadable: the caller builds the mesh again).
-    [[nodiscard]] std::shared_ptr<Mesh> load(const std::string& key) const;
+    /// (none stored, stale, or unreadable: the caller builds the mesh itself). Its bounds are read now, its
+    /// triangles when first read; should the entry have changed or broken by then, `rebuild` makes them.
+    [[nodiscard]] std::shared_ptr<Mesh> load(const std::string& key, Rebuild rebuild = {}) const;
     /// Stores `mesh` under `key`, built from the files `sources`; false when it cannot be written (the
     /// cache is only a shortcut: the mesh is built again next time).
     bool store(const std::string& key, const Mesh& mesh, const std::vector<std::string>& sources) const;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -69,6 +70,42 @@ TEST_F(MeshCacheFiles, AnEntryIsRefusedWhenItsFilesChangedOrItIsDamaged)
         ASSERT_TRUE(cache.load("model#body"));
         row.spoil();
         EXPECT_FALSE(cache.load("model#body"));
+    }
+}
+
+// A mesh from the cache reads its triangles only when they are wanted; an entry that changed or went in the
+// meantime has the mesh built again.
+TEST_F(MeshCacheFiles, AStoredMeshReadsItsTrianglesWhenWantedAndRebuildsWhenTheEntryWent)
+{
+    ASSERT_TRUE(cache.store("model#body", *mesh, {source}));
+    int rebuilds = 0;
+    const auto rebuild = [&]
+    {
+        ++rebuilds;
+        return gh::Mesh::box({4, 4, 4});
+    };
+    const auto lazy = cache.load("model#body", rebuild);
+    ASSERT_TRUE(lazy);
+    EXPECT_FALSE(lazy->filled());
+    EXPECT_EQ(lazy->boundsMax(), mesh->boundsMax());
+    EXPECT_EQ(lazy->indices(), mesh->indices());
+    EXPECT_EQ(rebuilds, 0);
+
+    const std::function<void()> spoilers[] = {
+        [&] { fs::remove(cache.entryPath("model#body")); },
+        [&] { ASSERT_TRUE(cache.store("model#body", *gh::Mesh::sphere(), {source})); },
+    };
+    for (const auto& spoil : spoilers)
+    {
+        rebuilds = 0;
+        ASSERT_TRUE(cache.store("model#body", *mesh, {source}));
+        const auto stale = cache.load("model#body", rebuild);
+        ASSERT_TRUE(stale);
+        spoil();
+        EXPECT_EQ(stale->vertices().size(), gh::Mesh::box()->vertices().size());
+        EXPECT_FLOAT_EQ(stale->vertices().front().position.x * stale->vertices().front().position.x, 4.0f)
+            << "the rebuilt 4 m box";
+        EXPECT_EQ(rebuilds, 1);
     }
 }
 
