@@ -85,6 +85,17 @@ private:
     bool m_ok = true;
 };
 
+/// Opens the entry file at `path` into `in`, returning its size (0 when it cannot be opened).
+size_t openEntry(const std::string& path, std::ifstream& in)
+{
+    in.open(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return 0;
+    const auto size = static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0));
+    in.seekg(0);
+    return size;
+}
+
 /// What an entry holds before its arrays.
 struct Header
 {
@@ -120,14 +131,10 @@ bool readHeader(Reader& reader, Header& header)
 bool readTriangles(const std::string& path, const Header& expected, std::vector<Vertex>& vertices,
                    std::vector<std::uint32_t>& indices)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return false;
-    const auto size = static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0));
-    in.seekg(0);
-    Reader reader(in, size);
+    std::ifstream in;
+    Reader reader(in, openEntry(path, in));
     Header header;
-    if (!readHeader(reader, header) || !(header == expected))
+    if (!in || !readHeader(reader, header) || !(header == expected))
         return false;
     vertices.resize(header.vertexCount);
     indices.resize(header.indexCount);
@@ -156,14 +163,10 @@ std::string MeshCache::entryPath(const std::string& key) const
 std::shared_ptr<Mesh> MeshCache::load(const std::string& key, Rebuild rebuild) const
 {
     const std::string entry = entryPath(key);
-    std::ifstream in(entry, std::ios::binary | std::ios::ate);
-    if (!in)
-        return nullptr;
-    const auto size = static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0));
-    in.seekg(0);
-    Reader reader(in, size);
+    std::ifstream in;
+    Reader reader(in, openEntry(entry, in));
     Header header;
-    if (!readHeader(reader, header) || header.key != key)
+    if (!in || !readHeader(reader, header) || header.key != key)
         return nullptr;
     for (const auto& [path, stamp] : header.sources)
         if (Stamp now; !stampOf(path, now) || !(now == stamp))
