@@ -121,6 +121,8 @@ bool GameApp::setUp(bool withDataDir)
 
     m_types = std::make_shared<TypeRegistry>();
     m_assets = std::make_shared<AssetRegistry>(assetDirectory(m_options));
+    if (withDataDir)
+        m_assets->setCacheDirectory(m_options.dataDir + "/cache");
     m_reader = std::make_shared<SceneFileReader>(*m_types, *m_assets);
     m_engine.setService(m_types);
     m_engine.setService(m_assets);
@@ -176,10 +178,12 @@ void GameApp::openWindow()
         m_options.headless = true;
         return;
     }
-    if (std::string why; auto icon = Texture::loadPng(m_assets->path(kWindowIcon), why))
+    std::string why;
+    if (auto icon = Texture::loadPng(m_assets->path(kWindowIcon), why); icon && icon->complete())
         window->setIcon(icon->width(), icon->height(), icon->pixels().data());
     else
-        m_engine.log().warning("no window icon: " + why);
+        m_engine.log().warning("no window icon: " +
+                               (why.empty() ? kWindowIcon + std::string(" cannot be decoded") : why));
     m_window = std::move(window);
 }
 

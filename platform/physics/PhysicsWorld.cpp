@@ -46,9 +46,23 @@ struct PhysicsWorld::Event
     float speed = 0.0f;
 };
 
+namespace
+{
+/// Bullet's pools of contact manifolds and collision algorithms, made small: the default 4096 of each fill
+/// megabytes at every world's making, and a world with more contacts than a pool holds takes the rest from
+/// the heap.
+btDefaultCollisionConstructionInfo poolSizes()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+} // namespace
+
 struct PhysicsWorld::Impl
 {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

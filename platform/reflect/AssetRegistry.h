@@ -42,6 +42,10 @@ public:
     /// and '/' only between non-empty folder names when `folders` allows them. Scene and prefab names pass it
     /// before any file is opened, so no name reaches outside its folder.
     [[nodiscard]] static bool isAssetName(std::string_view name, bool folders);
+    /// A folder where loaders may keep what they derive from asset files between runs (empty: none). Set
+    /// it before anything is loaded.
+    [[nodiscard]] const std::string& cacheDirectory() const { return m_cacheDirectory; }
+    void setCacheDirectory(std::string directory) { m_cacheDirectory = std::move(directory); }
     /// The full path of a file in the asset folder.
     [[nodiscard]] std::string path(const std::string& relative) const { return m_directory + "/" + relative; }
 
@@ -77,6 +81,7 @@ private:
     std::shared_ptr<Asset> getErased(std::type_index type, const std::string& name, std::string& error);
 
     std::string m_directory;
+    std::string m_cacheDirectory;
     std::recursive_mutex m_mutex;
     std::map<std::type_index, ErasedLoader> m_loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> m_cache;

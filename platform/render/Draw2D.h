@@ -55,8 +55,14 @@ public:
     void clear() { m_quads.clear(); }
     [[nodiscard]] const std::vector<Quad2D>& quads() const { return m_quads; }
 
+    /// Whether anything draws the overlay. The null renderer of headless runs marks it unseen, and the UI
+    /// then leaves it empty: no glyph is rasterised for a picture nobody makes.
+    [[nodiscard]] bool seen() const { return m_seen; }
+    void setSeen(bool seen) { m_seen = seen; }
+
 private:
     std::vector<Quad2D> m_quads;
+    bool m_seen = true;
 };
 
 } // namespace gh

@@ -1,6 +1,7 @@
 #include "platform/render/GltfMeshReader.h"
 
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshCache.h"
 
 // Images are never decoded here (textures come from our materials), so the loader needs no image codec.
 #define TINYGLTF_IMPLEMENTATION
@@ -326,6 +327,18 @@ struct Walk
     }
 };
 
+/// The files a mesh of `model` (read from `path`) was built from: the glTF file and its buffer files.
+std::vector<std::string> sourceFiles(const std::string& path, const tinygltf::Model& model)
+{
+    std::vector<std::string> files{path};
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    for (const tinygltf::Buffer& buffer : model.buffers)
+        if (!buffer.uri.empty() && !buffer.uri.starts_with("data:"))
+            files.push_back(folder + buffer.uri);
+    return files;
+}
+
 } // namespace
 
 GltfMeshReader::GltfMeshReader() = default;
@@ -366,8 +379,18 @@ std::shared_ptr<const tinygltf::Model> GltfMeshReader::parse(const std::string& 
     return model;
 }
 
-std::shared_ptr<Mesh> GltfMeshReader::readPart(const std::string& path, const std::string& part, std::string& error)
+std::shared_ptr<Mesh> GltfMeshReader::readPart(const std::string& path, const std::string& part, std::string& error,
+                                               const MeshCache* cache)
 {
+    const std::string key = path + "#" + part;
+    if (cache)
+        if (auto stored = cache->load(key,
+                                      [path, part]
+                                      {
+                                          std::string why;
+                                          return read(path, part, why);
+                                      }))
+            return stored;
     const std::shared_ptr<const tinygltf::Model> parsed = parse(path, error);
     if (!parsed)
         return nullptr;
@@ -390,6 +413,8 @@ std::shared_ptr<Mesh> GltfMeshReader::readPart(const std::string& path, const st
             return fail(why);
     if (!walk.found)
         return fail(part.empty() ? "the scene holds no mesh" : "no node named '" + part + "' holds a mesh");
+    if (cache)
+        (void)cache->store(key, *mesh, sourceFiles(path, model));
     return mesh;
 }
 

@@ -15,6 +15,7 @@ namespace gh
 {
 
 class Mesh;
+class MeshCache;
 
 /// Reads triangle meshes from glTF 2.0 files (.gltf with its buffers, or .glb), so that any mesh of the
 /// game can come from a 3D modelling tool. The nodes of the file's scene are walked with their transforms;
@@ -35,8 +36,11 @@ public:
     /// and `error` ("mesh 'PATH': what") when the file cannot be read or holds nothing to draw.
     [[nodiscard]] static std::shared_ptr<Mesh> read(const std::string& path, const std::string& part,
                                                     std::string& error);
-    /// As read(), reusing the file parsed by the last call when it is the same, unchanged file. Any thread.
-    [[nodiscard]] std::shared_ptr<Mesh> readPart(const std::string& path, const std::string& part, std::string& error);
+    /// As read(), reusing the file parsed by the last call when it is the same, unchanged file. With a
+    /// `cache`, a mesh stored there from the same, unchanged files is taken instead of reading them, and a
+    /// mesh read is stored there. Any thread.
+    [[nodiscard]] std::shared_ptr<Mesh> readPart(const std::string& path, const std::string& part, std::string& error,
+                                                 const MeshCache* cache = nullptr);
 
 private:
     /// The parsed file at `path` (the kept one when it still matches); nullptr and `error` when it cannot be read.

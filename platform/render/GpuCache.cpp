@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <epoxy/gl.h>
+#include <optional>
 #include <vector>
 
 namespace gh
@@ -85,16 +86,30 @@ unsigned GpuCache::texture(const std::shared_ptr<const Texture>& texture)
         glGenTextures(1, &t.id);
     if (fresh || t.version != texture->version())
     {
-        // Texture rows run from the top; GL's first row is v = 0, the bottom of the picture.
-        const int w = texture->width(), h = texture->height();
-        const size_t stride = static_cast<size_t>(w) * 4;
-        std::vector<std::uint8_t> flipped(stride * h);
-        for (int y = 0; y < h; ++y)
-            std::copy_n(texture->pixels().data() + (h - 1 - y) * stride, stride, flipped.data() + y * stride);
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        const std::optional<TexelRect> changed = fresh ? std::nullopt : texture->changedSince(t.version);
+        const int w = texture->width(), h = texture->height();
+        const TexelRect rect = changed ? *changed : TexelRect{0, 0, w, h};
+        if (rect.width > 0 && rect.height > 0)
+        {
+            // Texture rows run from the top; GL's first row is v = 0, the bottom of the picture.
+            const size_t stride = static_cast<size_t>(w) * 4;
+            const size_t rowBytes = static_cast<size_t>(rect.width) * 4;
+            std::vector<std::uint8_t> flipped(rowBytes * rect.height);
+            for (int row = 0; row < rect.height; ++row)
+                std::copy_n(texture->pixels().data() + (rect.y + rect.height - 1 - row) * stride + rect.x * 4, rowBytes,
+                            flipped.data() + row * rowBytes);
+            if (changed)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, h - rect.y - rect.height, rect.width, rect.height, GL_RGBA,
+                                GL_UNSIGNED_BYTE, flipped.data());
+            else
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+            if (texture->mipmaps)
+                glGenerateMipmap(GL_TEXTURE_2D);
+            else
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        }
         t.version = texture->version();
         t.source = texture;
         t.samplingVersion = 0;
@@ -121,7 +136,8 @@ void GpuCache::applySampling(const Texture& texture) const
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    m_filtering == TextureFiltering::Bilinear ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+                    m_filtering == TextureFiltering::Bilinear || !texture.mipmaps ? GL_LINEAR
+                                                                                  : GL_LINEAR_MIPMAP_LINEAR);
     if (m_maxAnisotropy > 1.0f)
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
                         m_filtering == TextureFiltering::Anisotropic ? std::min(8.0f, m_maxAnisotropy) : 1.0f);

@@ -82,8 +82,24 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices)
     computeBounds();
 }
 
+Mesh::Mesh(const glm::vec3& boundsMin, const glm::vec3& boundsMax, Filler filler)
+    : m_filler(std::move(filler)), m_filled(false), m_min(boundsMin), m_max(boundsMax)
+{
+}
+
+void Mesh::fillNow() const
+{
+    std::lock_guard lock(m_fillMutex);
+    if (filled())
+        return;
+    m_filler(m_vertices, m_indices);
+    m_filler = nullptr;
+    m_filled.store(true, std::memory_order_release);
+}
+
 void Mesh::set(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices)
 {
+    fill();
     m_vertices = std::move(vertices);
     m_indices = std::move(indices);
     computeBounds();
@@ -92,6 +108,8 @@ void Mesh::set(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices)
 
 void Mesh::append(const Mesh& other, const glm::mat4& transform)
 {
+    fill();
+    other.fill();
     const auto base = static_cast<std::uint32_t>(m_vertices.size());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
     // A mirroring transform turns the triangles inside out; swap two corners to keep their fronts.

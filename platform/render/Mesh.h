@@ -2,9 +2,12 @@
 
 #include "platform/reflect/AssetRegistry.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,15 +29,34 @@ struct Vertex
 /// Triangles on the CPU; the renderer uploads them lazily and again after `markDirty`. A triangle's
 /// corners (a, b, c) are ordered so that cross(b − a, c − a) points out of its front face.
 /// Shared as an asset ("primitives/box" …, or a mesh file of ours).
+/// A mesh may be filled lazily: its bounds are known at once, its triangles are made when first read (the
+/// GPU upload, a collider), so a mesh that is never drawn (headless) costs nothing more.
 class Mesh : public Asset
 {
 public:
+    /// Makes the triangles of a lazily filled mesh.
+    using Filler = std::function<void(std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices)>;
+
     Mesh() = default;
     Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
+    /// A mesh whose triangles `filler` makes when they are first read; the bounds are the caller's word.
+    Mesh(const glm::vec3& boundsMin, const glm::vec3& boundsMax, Filler filler);
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
 
-    [[nodiscard]] const std::vector<Vertex>& vertices() const { return m_vertices; }
-    [[nodiscard]] const std::vector<std::uint32_t>& indices() const { return m_indices; }
-    [[nodiscard]] size_t triangleCount() const { return m_indices.size() / 3; }
+    [[nodiscard]] const std::vector<Vertex>& vertices() const
+    {
+        fill();
+        return m_vertices;
+    }
+    [[nodiscard]] const std::vector<std::uint32_t>& indices() const
+    {
+        fill();
+        return m_indices;
+    }
+    [[nodiscard]] size_t triangleCount() const { return indices().size() / 3; }
+    /// Whether the triangles are made (false only for a lazily filled mesh not read yet).
+    [[nodiscard]] bool filled() const { return m_filled.load(std::memory_order_acquire); }
     /// Corners of the local bounding box.
     [[nodiscard]] const glm::vec3& boundsMin() const { return m_min; }
     [[nodiscard]] const glm::vec3& boundsMax() const { return m_max; }
@@ -75,9 +97,19 @@ public:
 
 private:
     void computeBounds();
+    /// Runs the filler if the triangles are still to be made.
+    void fill() const
+    {
+        if (!filled())
+            fillNow();
+    }
+    void fillNow() const;
 
-    std::vector<Vertex> m_vertices;
-    std::vector<std::uint32_t> m_indices;
+    mutable std::vector<Vertex> m_vertices;
+    mutable std::vector<std::uint32_t> m_indices;
+    mutable Filler m_filler;
+    mutable std::mutex m_fillMutex;
+    mutable std::atomic<bool> m_filled{true};
     glm::vec3 m_min{0.0f};
     glm::vec3 m_max{0.0f};
     unsigned m_version = 1;

@@ -8,6 +8,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshCache.h"
 #include "platform/render/MeshFile.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
@@ -82,8 +83,12 @@ void registerRenderAssets(AssetRegistry& assets)
             const size_t hash = name.find('#');
             const std::string file = name.substr(0, hash);
             if (file.ends_with(".gltf") || file.ends_with(".glb"))
+            {
+                // Merged model meshes are the same every run: kept in the cache folder when there is one.
+                const MeshCache cache(registry.cacheDirectory() + "/meshes");
                 return gltf->readPart(registry.path(file), hash == std::string::npos ? "" : name.substr(hash + 1),
-                                      error);
+                                      error, registry.cacheDirectory().empty() ? nullptr : &cache);
+            }
             return Mesh::loadFile(registry.path(name.ends_with(".json") ? name : name + ".json"), error);
         });
 }

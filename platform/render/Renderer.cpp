@@ -72,6 +72,7 @@ void Renderer::install(Engine& engine)
 {
     if (!engine.service<Draw2D>())
         engine.setService(std::make_shared<Draw2D>());
+    engine.service<Draw2D>()->setSeen(drawsWithGpu());
     if (!engine.service<QualitySettings>())
         engine.setService(std::make_shared<QualitySettings>());
     engine.addSystem(*this);

@@ -28,7 +28,7 @@ public:
     /// Builds the shaders (GL only); false and `error` when they cannot be built.
     [[nodiscard]] bool initialize(std::string& error);
     /// Adds the renderer to `engine` and gives the engine the `Draw2D` and `QualitySettings` services
-    /// when it has none yet.
+    /// when it has none yet. The null renderer marks the overlay unseen.
     void install(Engine& engine);
     [[nodiscard]] bool drawsWithGpu() const { return static_cast<bool>(m_gl); }
     /// The GL renderer (nullptr for the null renderer).

@@ -5,11 +5,21 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace gh
 {
+
+/// A rectangle of texels, rows counted from the top as the pixels are.
+struct TexelRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
 
 /// An RGBA8 image. Made on any thread (loaded from PNG or filled by code); the renderer uploads it to
 /// the GPU lazily on the main thread and again after `markDirty`. Shared as an asset by name.
@@ -28,7 +38,9 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    /// Reads a PNG file; returns nullptr and sets `error` when it cannot.
+    /// A PNG file's texture: its size is read now, its pixels are decoded when first read (a file whose
+    /// pixels then cannot be decoded draws as plain white). Returns nullptr and sets `error` when the file
+    /// is missing or holds no image.
     static std::shared_ptr<Texture> loadPng(const std::string& path, std::string& error);
 
     [[nodiscard]] int width() const { return m_width; }
@@ -47,14 +59,22 @@ public:
     /// Replaces the image (size may change).
     void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
     /// The pixels changed: upload again before the next draw.
-    void markDirty() { ++m_version; }
+    void markDirty();
+    /// Only the texels of `rect` changed: a copy made before may take just those.
+    void markDirty(const TexelRect& rect);
     /// Bumped on every change; the renderer compares it with what it uploaded.
     [[nodiscard]] unsigned version() const { return m_version; }
+    /// The rectangle holding every change made after `version` (empty when there was none), or nullopt
+    /// when the whole image must be taken again: it changed as a whole, or too long ago to tell.
+    [[nodiscard]] std::optional<TexelRect> changedSince(unsigned version) const;
 
     /// Whether the image repeats beyond 0 … 1 texture coordinates (else clamps).
     bool repeat = true;
     /// Whether it is filtered smoothly (else nearest texel).
     bool smooth = true;
+    /// Whether the GPU copy has a mip chain for smooth minification; without one a changed rectangle is
+    /// uploaded alone, with nothing to rebuild (the font atlas, drawn at its own size, changes often).
+    bool mipmaps = true;
 
 private:
     /// Runs the painter if the pixels are still to be made.
@@ -66,6 +86,9 @@ private:
     mutable Painter m_painter;
     mutable std::mutex m_paintMutex;
     unsigned m_version = 1;
+    /// The rectangles changed since version m_rectsFrom, oldest first, each with the version it made.
+    std::vector<std::pair<unsigned, TexelRect>> m_changedRects;
+    unsigned m_rectsFrom = 1;
 };
 
 } // namespace gh

@@ -25,6 +25,8 @@ FontAtlas::FontAtlas()
 {
     m_texture->repeat = false;
     m_texture->smooth = true;
+    // Glyphs are drawn at the size they were rasterised at: no mip chain to rebuild for each new glyph.
+    m_texture->mipmaps = false;
 }
 
 FontAtlas::~FontAtlas()
@@ -146,7 +148,7 @@ Glyph FontAtlas::rasterise(char32_t codepoint, int pixelSize)
                 pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
                 pixels[i + 3] = coverage(x0 + x, y0 + y);
             }
-        m_texture->markDirty();
+        m_texture->markDirty(TexelRect{m_penX, m_penY, w, h});
         // The rendered picture puts the pen start at column max(0, -minX) and the baseline at row ascent.
         const int penColumn = std::max(0, -minX);
         const int baselineRow = TTF_FontAscent(f);

@@ -330,7 +330,7 @@ bool UiSystem::releaseObject(SceneObject& object)
 void UiSystem::render(Engine& engine)
 {
     layout();
-    if (auto* overlay = engine.service<Draw2D>())
+    if (auto* overlay = engine.service<Draw2D>(); overlay && overlay->seen())
         fill(*overlay);
 }
 

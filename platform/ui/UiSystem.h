@@ -100,6 +100,7 @@ public:
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
 
+    /// Lays out, then fills the `Draw2D` service unless nothing draws it.
     void render(Engine& engine) override;
     void sceneUnloading(Engine& engine, Scene& scene) override;
 

@@ -1,5 +1,6 @@
 #include "platform/render/GltfMeshReader.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshCache.h"
 
 #include <cstring>
 #include <filesystem>
@@ -106,6 +107,45 @@ TEST_F(GltfFiles, BadFilesAreRefusedNamingTheFileAndTheFault)
         EXPECT_NE(error.find(row.message), std::string::npos) << error;
         EXPECT_NE(error.find("mesh '" + row.path + "'"), std::string::npos) << error;
     }
+}
+
+// A part read once is stored in the cache, and a later reader takes it from there until the file or its
+// buffer changes.
+TEST_F(GltfFiles, ACacheGivesBackAPartUntilItsFilesChange)
+{
+    const std::string path = write("truck.gltf");
+    const gh::MeshCache cache((dir / "cache").string());
+    std::string error;
+    const auto first = gh::GltfMeshReader().readPart(path, "cab", error, &cache);
+    ASSERT_TRUE(first) << error;
+    ASSERT_TRUE(cache.load(path + "#cab")) << "the part was stored";
+
+    // The stored entry is what a new reader gets, even with the glTF file unreadable as it stands.
+    const std::string entry = cache.entryPath(path + "#cab");
+    const auto stamp = fs::last_write_time(path);
+    const auto size = fs::file_size(path);
+    std::string text(size, ' ');
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    fs::last_write_time(path, stamp);
+    const auto cached = gh::GltfMeshReader().readPart(path, "cab", error, &cache);
+    ASSERT_TRUE(cached) << error;
+    EXPECT_EQ(cached->triangleCount(), first->triangleCount());
+    EXPECT_EQ(cached->boundsMax(), first->boundsMax());
+
+    // The glTF file as it was, but the buffer moved its triangle: the entry is stale and the files are read
+    // again.
+    write("truck.gltf");
+    fs::last_write_time(path, stamp);
+    const float moved[] = {0, 0, 0, 0, 0, 1, 3, 0, 0};
+    {
+        std::fstream bin(dir / "tri.bin", std::ios::binary | std::ios::in | std::ios::out);
+        bin.write(reinterpret_cast<const char*>(moved), sizeof moved);
+    }
+    fs::last_write_time(dir / "tri.bin", fs::last_write_time(dir / "tri.bin") + std::chrono::seconds(5));
+    const auto reread = gh::GltfMeshReader().readPart(path, "cab", error, &cache);
+    ASSERT_TRUE(reread) << error;
+    EXPECT_FLOAT_EQ(reread->boundsMax().x, 13.0f);
+    EXPECT_TRUE(fs::exists(entry));
 }
 
 // A triangle whose first corner has a colour, in three encodings of COLOR_0 (accessors 2, 3 and 4).

@@ -104,6 +104,53 @@ TEST(MeshTest, HeightFieldMeshFollowsTheGridHeights)
     EXPECT_EQ(mesh->boundsMax().z, 6.0f);
 }
 
+// A lazily filled mesh knows its bounds at once and makes its triangles once, when first read; appending
+// it to another mesh reads it.
+TEST(MeshTest, ALazyMeshMakesItsTrianglesOnceWhenFirstRead)
+{
+    const auto box = gh::Mesh::box({2, 2, 2});
+    int fills = 0;
+    gh::Mesh lazy({-1, -1, -1}, {1, 1, 1},
+                  [&](std::vector<gh::Vertex>& vertices, std::vector<std::uint32_t>& indices)
+                  {
+                      ++fills;
+                      vertices = box->vertices();
+                      indices = box->indices();
+                  });
+    EXPECT_EQ(lazy.boundsMax(), glm::vec3(1, 1, 1));
+    EXPECT_FALSE(lazy.filled());
+    EXPECT_EQ(fills, 0);
+    EXPECT_EQ(lazy.triangleCount(), box->triangleCount());
+    EXPECT_EQ(lazy.vertices().size(), box->vertices().size());
+    EXPECT_TRUE(lazy.filled());
+    EXPECT_EQ(fills, 1);
+
+    int otherFills = 0;
+    gh::Mesh other({-1, -1, -1}, {1, 1, 1},
+                   [&](std::vector<gh::Vertex>& vertices, std::vector<std::uint32_t>& indices)
+                   {
+                       ++otherFills;
+                       vertices = box->vertices();
+                       indices = box->indices();
+                   });
+    gh::Mesh merged;
+    merged.append(other, glm::translate(glm::mat4(1.0f), glm::vec3(10, 0, 0)));
+    EXPECT_EQ(otherFills, 1);
+    EXPECT_EQ(merged.triangleCount(), box->triangleCount());
+    EXPECT_FLOAT_EQ(merged.boundsMax().x, 11.0f);
+
+    // Triangles set before any read stay: the filler never runs over them.
+    gh::Mesh replaced({-1, -1, -1}, {1, 1, 1},
+                      [&](std::vector<gh::Vertex>& vertices, std::vector<std::uint32_t>& indices)
+                      {
+                          vertices = box->vertices();
+                          indices = box->indices();
+                      });
+    const auto sphere = gh::Mesh::sphere();
+    replaced.set(sphere->vertices(), sphere->indices());
+    EXPECT_EQ(replaced.vertices().size(), sphere->vertices().size());
+}
+
 TEST(MeshTest, AppendKeepsEachCornersColour)
 {
     auto dark = gh::Mesh::box();

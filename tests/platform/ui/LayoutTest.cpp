@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/Image.h"
@@ -144,6 +145,23 @@ TEST_F(UiFixture, ImageFillAmountCropsTheQuadAndItsTexture)
 
     image.fillAmount = 0.0f;
     EXPECT_TRUE(draw().empty());
+}
+
+// The null renderer of headless runs draws nothing, so the UI's frame leaves its overlay empty; a drawn
+// overlay is filled by the same frame.
+TEST_F(UiFixture, TheFramesOverlayIsFilledOnlyWhenSomethingDrawsIt)
+{
+    gh::SceneObject& root = canvas();
+    widget(root, "panel", {0, 0}, {0, 0}, {200, 40}, {0, 0}).addComponent<gh::Image>();
+    gh::Renderer headless(false);
+    headless.install(engine);
+    EXPECT_FALSE(overlay->seen());
+    ui->render(engine);
+    EXPECT_TRUE(overlay->quads().empty());
+    overlay->setSeen(true);
+    ui->render(engine);
+    EXPECT_EQ(overlay->quads().size(), 1u);
+    engine.removeSystem(headless);
 }
 
 TEST_F(UiFixture, SliderStretchesItsFillToTheValueAndFollowsADrag)
