@@ -10,11 +10,11 @@ class Scene;
 class SceneObject;
 
 /// A component whose waking work is mostly pure computation (height grids, merged meshes) that can be done
-/// ahead (on the loader thread, or in slices between frames) while its scene is still dormant, so that waking on the
-/// main thread only hands over what was made. prepare() may touch nothing but its own scene and thread-safe asset
-/// caches; it records what its work was made from (places, other objects' data; its own fields are taken as loaded),
-/// and awake() uses the work only when that is unchanged, otherwise it does the work itself, as a scene
-/// loaded at once does.
+/// ahead (on the loader thread, or in slices between frames) while its scene is still dormant, so that
+/// waking on the main thread only hands over what was made. prepare() may touch nothing but its own scene
+/// and thread-safe asset caches; it records what its work was made from (places, other objects' data; its
+/// own fields are taken as loaded), and awake() uses the work only when that is unchanged, otherwise it
+/// does the work itself, as a scene loaded at once does.
 class Preparable
 {
 public:

@@ -114,8 +114,9 @@ Attempt tryOpen(const std::string& path, const PreferenceStore::Settings& settin
     // exclusive locking keeps the wal-index in the connection's own memory, so no -shm file is mapped or
     // locked. A file system without shared memory (the browser's in-memory one) serves it, the file keeps
     // the format the threaded store writes, and a commit still appends to the log only. A rollback journal
-    // would write every page twice and sync the journal and the file on each commit.
-    if (!settings.threads)
+    // would write every page twice and sync the journal and the file on each commit. The read-only fallback
+    // keeps normal locking, with which SQLite reads a WAL file it may not write.
+    if (!settings.threads && !readOnly)
         if (rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
             return classify(db, rc, path);
     if (readOnly)

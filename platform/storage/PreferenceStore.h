@@ -36,7 +36,8 @@ public:
         /// Write-ahead log length, in pages, at which the background connection checkpoints (0: never).
         int checkpointPages = 4096;
         /// Log length at which the checkpoint holds writers back until it has copied the whole log, so
-        /// that a never-ending stream of commits cannot grow it without bound (0: never).
+        /// that a never-ending stream of commits cannot grow it without bound (0: never). On one connection
+        /// every checkpoint copies the whole log.
         int completeCheckpointPages = 65536;
         /// How long a write waits for another process that holds the store, in milliseconds. Writes come
         /// from the main thread, so this is part of a frame; a write that times out fails and the caller

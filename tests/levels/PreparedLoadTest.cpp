@@ -4,6 +4,7 @@
 #include "WorldScene.h"
 #include "platform/core/AsyncLoad.h"
 #include "platform/core/Preparable.h"
+#include "platform/core/Threads.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -124,6 +125,8 @@ TEST_P(PreparedLevelTest, ALevelLoadedAsynchronouslyEqualsOneLoadedAtOnce)
 
 TEST_P(PreparedLevelTest, ALevelLoadedInSlicesEqualsOneLoadedOnTheLoaderThread)
 {
+    if (!gh::kThreadsBuilt)
+        GTEST_SKIP() << "a build without threads has no loader thread to compare with";
     const LevelCase& level = GetParam();
     SaveState::settingsbutton = level.quality;
     const int index = reader->indexOf(level.scene);

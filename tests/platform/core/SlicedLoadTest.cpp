@@ -5,6 +5,7 @@
 #include "platform/core/Preparable.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneSource.h"
+#include "platform/core/Threads.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -146,7 +147,7 @@ TEST_F(SlicedLoadTest, WaitingForTheLoadRunsEverySliceLeft)
 
 TEST(SlicedLoadModes, AMissingSceneFailsTheSameWayWithAndWithoutThreads)
 {
-    for (const bool threaded : {true, false})
+    for (const bool threaded : {gh::kThreadsBuilt, false})
     {
         SCOPED_TRACE(threaded ? "threaded" : "sliced");
         gh::Engine engine;
