@@ -3,13 +3,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/reflect/AssetRegistry.h"
-#include "platform/reflect/FieldTraits.h"
 #include "platform/reflect/ObjectBuilder.h"
 #include "platform/reflect/SceneFileBuild.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace gh
 {
