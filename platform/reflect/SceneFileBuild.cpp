@@ -27,10 +27,15 @@ bool SceneFileBuild::step()
 {
     if (m_done)
         return false;
+    // Reading the file and expanding its objects are a step each: either can take milliseconds.
+    if (!m_document)
+    {
+        readFile();
+        m_progress = kReadShare / 2.0f;
+        return true;
+    }
     if (!m_scene)
     {
-        if (!m_document)
-            readFile();
         begin();
         m_progress = kReadShare;
         return true;
