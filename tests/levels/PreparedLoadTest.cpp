@@ -4,6 +4,7 @@
 #include "WorldScene.h"
 #include "platform/core/AsyncLoad.h"
 #include "platform/core/Preparable.h"
+#include "platform/core/Threads.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -120,6 +121,37 @@ TEST_P(PreparedLevelTest, ALevelLoadedAsynchronouslyEqualsOneLoadedAtOnce)
     for (int i = 0; i < 2; ++i)
         engine.runFrame(kFrame);
     expectSame(atOnce, snapshot(engine.activeScene()), level.scene);
+}
+
+TEST_P(PreparedLevelTest, ALevelLoadedInSlicesEqualsOneLoadedOnTheLoaderThread)
+{
+    if (!gh::kThreadsBuilt)
+        GTEST_SKIP() << "a build without threads has no loader thread to compare with";
+    const LevelCase& level = GetParam();
+    SaveState::settingsbutton = level.quality;
+    const int index = reader->indexOf(level.scene);
+    const auto loadWith = [&](bool threaded, int& frames)
+    {
+        engine.scenes().setThreaded(threaded);
+        const std::shared_ptr<gh::AsyncLoad> load = engine.scenes().loadSceneAsync(index);
+        EXPECT_EQ(load->sliced(), !threaded);
+        if (threaded)
+            engine.scenes().waitForAsyncLoad();
+        for (frames = 0; frames < 100000 && !load->isDone(); ++frames)
+            engine.runFrame(kFrame); // swaps in at the end of the frame that finds it built
+        EXPECT_TRUE(load->error().empty()) << load->error();
+        for (int i = 0; i < 2; ++i)
+            engine.runFrame(kFrame);
+        return snapshot(engine.activeScene());
+    };
+    int threadedFrames = 0;
+    const std::vector<std::string> threaded = loadWith(true, threadedFrames);
+    // Small slices, so that the build spreads over many frames whatever the machine's speed.
+    engine.scenes().setSliceBudget({.seconds = 1e9, .steps = 16});
+    int slicedFrames = 0;
+    expectSame(threaded, loadWith(false, slicedFrames), level.scene);
+    EXPECT_EQ(threadedFrames, 1);
+    EXPECT_GT(slicedFrames, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PreparedLevelTest,

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneSource.h"
+#include "platform/core/Threads.h"
 
 #include <condition_variable>
 #include <gtest/gtest.h>
@@ -123,6 +124,8 @@ TEST_F(SceneLoadFixture, MissingSceneIsAClearError)
 
 TEST_F(SceneLoadFixture, AsyncLoadRisesHoldsAtExactlyPointNineAndSwapsOnlyWhenAllowed)
 {
+    if (!gh::kThreadsBuilt)
+        GTEST_SKIP() << "a build without threads loads in slices (SlicedLoadTest)";
     source->gated = true;
     auto load = engine.scenes().loadSceneAsync(2);
     load->setAllowSceneActivation(false);

@@ -3,6 +3,7 @@
 #include "FaultVfs.h"
 #include "TempDir.h"
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 
 #include <csignal>
 #include <fstream>
@@ -75,6 +76,8 @@ TEST_F(PreferenceStoreTest, KeepsIntegersAndTextsByKeyAcrossARestart)
 
 TEST_F(PreferenceStoreTest, ARepeatedWriteCommitsNothingUntilSomethingElseChangesTheKey)
 {
+    if (!gh::kThreadsBuilt)
+        GTEST_SKIP() << "without threads the store holds its file for itself: nobody else writes";
     auto store = open();
     ASSERT_TRUE(store->setString("save", "entry"));
     ASSERT_TRUE(store->setInt("Controller", 1));
@@ -331,6 +334,8 @@ TEST_F(PreferenceStoreTest, AWriteOnAFullDiskCheckpointsAndCutsTheLogAndThenSucc
 
 TEST_F(PreferenceStoreTest, AWriteThatFindsTheStoreLockedFailsWithinAFrameAndTheNextOneStores)
 {
+    if (!gh::kThreadsBuilt)
+        GTEST_SKIP() << "without threads the store holds its file for itself: nobody else locks it";
     // Writes run on the main thread: the wait for another process's lock must stay within a frame.
     EXPECT_LE(PreferenceStore::Settings{}.busyTimeoutMs, 5);
     auto store = open();
