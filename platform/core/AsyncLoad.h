@@ -36,6 +36,9 @@ public:
     /// The built scene once ready (empty before; also empty after it was taken or when building failed).
     [[nodiscard]] bool ready() const { return m_ready.load(); }
     [[nodiscard]] std::unique_ptr<Scene> takeScene();
+    /// The built scene while it waits to be taken (nullptr before it is built, after it was taken, or when
+    /// building failed). Main thread.
+    [[nodiscard]] Scene* builtScene() const { return m_ready.load() ? m_scene.get() : nullptr; }
     /// Blocks until the loader thread has built the scene (or failed).
     void waitUntilBuilt();
     [[nodiscard]] const std::string& error() const { return m_error; }

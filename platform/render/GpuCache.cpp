@@ -1,6 +1,7 @@
 #include "platform/render/GpuCache.h"
 
 #include "platform/render/Mesh.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/Texture.h"
 
 #include <algorithm>
@@ -85,16 +86,15 @@ unsigned GpuCache::texture(const std::shared_ptr<const Texture>& texture)
         glGenTextures(1, &t.id);
     if (fresh || t.version != texture->version())
     {
-        // Texture rows run from the top; GL's first row is v = 0, the bottom of the picture.
-        const int w = texture->width(), h = texture->height();
-        const size_t stride = static_cast<size_t>(w) * 4;
-        std::vector<std::uint8_t> flipped(stride * h);
-        for (int y = 0; y < h; ++y)
-            std::copy_n(texture->pixels().data() + (h - 1 - y) * stride, stride, flipped.data() + y * stride);
+        // The levels come made (flipped for GL, mips filtered), often by the loader thread: here they are
+        // only handed over.
+        const std::shared_ptr<const MipChain> chain = texture->mipChain();
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        const auto& levels = chain->levels();
+        for (size_t i = 0; i < levels.size(); ++i)
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, levels[i].width, levels[i].height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, levels[i].rgba.data());
         t.version = texture->version();
         t.source = texture;
         t.samplingVersion = 0;
@@ -106,6 +106,45 @@ unsigned GpuCache::texture(const std::shared_ptr<const Texture>& texture)
         t.samplingVersion = m_samplingVersion;
     }
     return t.id;
+}
+
+bool GpuCache::uploaded(const Mesh& mesh) const
+{
+    auto it = m_meshes.find(&mesh);
+    return it != m_meshes.end() && it->second.vao && it->second.version == mesh.version() &&
+           !it->second.source.expired();
+}
+
+bool GpuCache::uploaded(const Texture& texture) const
+{
+    auto it = m_textures.find(&texture);
+    return it != m_textures.end() && it->second.id && it->second.version == texture.version() &&
+           !it->second.source.expired();
+}
+
+bool GpuCache::upload(const std::vector<std::shared_ptr<const Mesh>>& meshes,
+                      const std::vector<std::shared_ptr<const Texture>>& textures, size_t budgetBytes)
+{
+    size_t spent = 0;
+    for (const auto& texture : textures)
+    {
+        if (!texture->complete() || uploaded(*texture))
+            continue;
+        if (spent >= budgetBytes)
+            return false;
+        (void)this->texture(texture);
+        spent += texture->mipChain()->byteSize();
+    }
+    for (const auto& mesh : meshes)
+    {
+        if (mesh->indices().empty() || uploaded(*mesh))
+            continue;
+        if (spent >= budgetBytes)
+            return false;
+        (void)this->mesh(mesh);
+        spent += mesh->vertices().size() * sizeof(Vertex) + mesh->indices().size() * sizeof(std::uint32_t);
+    }
+    return true;
 }
 
 void GpuCache::applySampling(const Texture& texture) const

@@ -2,14 +2,18 @@
 
 #include "platform/reflect/AssetRegistry.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace gh
 {
+
+class MipChain;
 
 /// An RGBA8 image. Made on any thread (loaded from PNG or filled by code); the renderer uploads it to
 /// the GPU lazily on the main thread and again after `markDirty`. Shared as an asset by name.
@@ -49,7 +53,10 @@ public:
     /// The pixels changed: upload again before the next draw.
     void markDirty() { ++m_version; }
     /// Bumped on every change; the renderer compares it with what it uploaded.
-    [[nodiscard]] unsigned version() const { return m_version; }
+    [[nodiscard]] unsigned version() const { return m_version.load(); }
+    /// The image with its mip levels as GL takes them, made on first call for each version (painting the
+    /// texture if need be). Any thread: the loader thread makes it ahead for the scene it builds.
+    [[nodiscard]] std::shared_ptr<const MipChain> mipChain() const;
 
     /// Whether the image repeats beyond 0 … 1 texture coordinates (else clamps).
     bool repeat = true;
@@ -65,7 +72,9 @@ private:
     mutable std::vector<std::uint8_t> m_pixels;
     mutable Painter m_painter;
     mutable std::mutex m_paintMutex;
-    unsigned m_version = 1;
+    mutable std::shared_ptr<const MipChain> m_mipChain; ///< guarded by m_paintMutex
+    mutable unsigned m_mipChainVersion = 0;
+    std::atomic<unsigned> m_version{1};
 };
 
 } // namespace gh

@@ -42,6 +42,27 @@ TEST_P(QualityLevelTest, DrawsABoxWhereTheCameraLooksAndSkyAround)
     EXPECT_FALSE(isRed(at(size.x - 5, size.y - 5)));
 }
 
+// Two unlit walls side by side fill the view. At every level, whatever size the picture is drawn at, it
+// covers the whole window the right way round: each edge pixel shows the wall in front of it.
+TEST_P(QualityLevelTest, ThePictureCoversTheWholeWindowTheRightWayRound)
+{
+    quality().setQualityLevel(GetParam());
+    const glm::vec4 blue{0.1f, 0.2f, 0.9f, 1.0f};
+    addCamera({0, 0, 0}, {0, 0, 1});
+    addBox({-25, 0, 5}, {50, 100, 1}, kRed, gh::Shading::Unlit);
+    addBox({25, 0, 5}, {50, 100, 1}, blue, gh::Shading::Unlit);
+    draw();
+    auto near = [](const glm::vec3& pixel, const glm::vec4& colour)
+    { return glm::all(glm::lessThan(glm::abs(pixel - glm::vec3(colour) * 255.0f), glm::vec3(4.0f))); };
+    const int right = size.x - 1, top = size.y - 1;
+    for (const glm::ivec2 p :
+         {glm::ivec2(0, 0), glm::ivec2(0, top), glm::ivec2(size.x / 4, top), glm::ivec2(0, top / 2)})
+        EXPECT_TRUE(near(at(p.x, p.y), kRed)) << "left at " << p.x << "," << p.y;
+    for (const glm::ivec2 p :
+         {glm::ivec2(right, 0), glm::ivec2(right, top), glm::ivec2(right - size.x / 4, 0), glm::ivec2(right, top / 2)})
+        EXPECT_TRUE(near(at(p.x, p.y), blue)) << "right at " << p.x << "," << p.y;
+}
+
 INSTANTIATE_TEST_SUITE_P(Presets, QualityLevelTest, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == 0 ? "Low" : info.param == 1 ? "High" : "Ultra");
