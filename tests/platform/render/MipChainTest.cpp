@@ -65,13 +65,13 @@ TEST(MipChainTest, LevelZeroIsFlippedForGlAndTheNextIsTheRoundedMean)
     EXPECT_EQ(chain->levels()[1].rgba, (std::vector<std::uint8_t>{26, 0, 0, 255})) << "(10+20+30+42)/4 = 25.5";
 }
 
-// An odd column is averaged with itself at the edge.
-TEST(MipChainTest, AnOddEdgeRepeatsItsLastTexel)
+// A side one texel wide has no neighbour to pair with: its texel counts twice.
+TEST(MipChainTest, ASideOneTexelWideCountsItsTexelTwice)
 {
-    const std::vector<std::uint8_t> row = {0, 0, 0, 0, 100, 0, 0, 0, 200, 0, 0, 0};
-    const auto chain = gh::MipChain::build(3, 1, row);
+    const std::vector<std::uint8_t> column = {100, 0, 0, 0, 0, 0, 0, 0}; // 1 × 2: 100 on top, 0 below
+    const auto chain = gh::MipChain::build(1, 2, column);
     ASSERT_EQ(chain->levels().size(), 2u);
-    EXPECT_EQ(chain->levels()[1].rgba[0], 50) << "the first two texels, each row counted twice";
+    EXPECT_EQ(chain->levels()[1].rgba[0], 50) << "(100 + 100 + 0 + 0) / 4";
 }
 
 TEST(MipChainTest, ATextureMakesItsLevelsOncePerVersion)
