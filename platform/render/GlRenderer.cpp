@@ -547,43 +547,55 @@ void GlRenderer::drawOverlay(const RenderFrame& frame)
         p->use();
         glUniform2f(p->uniform("uScreen"), screen.x, screen.y);
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(m_overlayVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_overlayVbo);
-    std::vector<OverlayVertex> batch;
-    const Texture* batchTexture = nullptr;
-    auto flush = [&]()
+    // Every quad's corners go up in one buffer; runs of quads that share a texture are drawn from it, each
+    // run one draw, the shader and texture switched only where they change.
+    struct Run
     {
-        if (batch.empty())
-            return;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(OverlayVertex)), batch.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
-        batch.clear();
+        unsigned texture = 0; ///< 0: plain colour
+        GLint first = 0;
+        GLsizei count = 0;
     };
+    std::vector<OverlayVertex> vertices;
+    std::vector<Run> runs;
     const auto& quads = *frame.overlay;
-    for (size_t i = 0; i < quads.size(); ++i)
+    vertices.reserve(quads.size() * 6);
+    for (const Quad2D& q : quads)
     {
-        const Quad2D& q = quads[i];
-        if (i == 0 || q.texture.get() != batchTexture)
-        {
-            flush();
-            batchTexture = q.texture.get();
-            // Quads without a texture (panels, dimming) skip the texture lookup: their colour alone.
-            const bool textured = q.texture && q.texture->complete();
-            (textured ? m_overlay : m_overlayPlain).use();
-            if (textured)
-                glBindTexture(GL_TEXTURE_2D, m_cache.texture(q.texture));
-        }
+        // Quads without a texture (panels, dimming) skip the texture lookup: their colour alone.
+        const unsigned texture = q.texture && q.texture->complete() ? m_cache.texture(q.texture) : 0;
+        if (runs.empty() || runs.back().texture != texture)
+            runs.push_back({texture, static_cast<GLint>(vertices.size()), 0});
         const auto at = q.corners();
         const auto uv = q.cornerUvs();
         const OverlayVertex a{at[0], uv[0], q.color};
         const OverlayVertex b{at[1], uv[1], q.color};
         const OverlayVertex c{at[2], uv[2], q.color};
         const OverlayVertex d{at[3], uv[3], q.color};
-        batch.insert(batch.end(), {a, b, c, a, c, d});
+        vertices.insert(vertices.end(), {a, b, c, a, c, d});
+        runs.back().count += 6;
     }
-    flush();
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(m_overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    const ShaderProgram* current = nullptr;
+    unsigned bound = 0;
+    for (const Run& run : runs)
+    {
+        ShaderProgram& program = run.texture ? m_overlay : m_overlayPlain;
+        if (&program != current)
+        {
+            program.use();
+            current = &program;
+        }
+        if (run.texture && run.texture != bound)
+        {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            bound = run.texture;
+        }
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    }
 }
 
 void GlRenderer::present(const RenderFrame& frame)
