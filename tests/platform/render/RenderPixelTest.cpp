@@ -328,6 +328,39 @@ TEST_F(RenderFixture, AnOverlayQuadIsDrawnInItsColourAtItsPixels)
     EXPECT_TRUE(overlay.quads().empty()) << "the renderer empties the list after drawing";
 }
 
+// Quads in drawing order switch between textures and plain colour: each shows its own texture or colour,
+// also a texture coming back after another one.
+TEST_F(RenderFixture, OverlayQuadsSwitchingTexturesEachShowTheirOwn)
+{
+    auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    {
+        std::vector<std::uint8_t> rgba;
+        for (int i = 0; i < 4; ++i)
+            rgba.insert(rgba.end(), {r, g, b, 255});
+        return std::make_shared<gh::Texture>(2, 2, std::move(rgba));
+    };
+    const auto red = solid(230, 20, 20), blue = solid(20, 20, 230);
+    const std::shared_ptr<gh::Texture> order[] = {red, blue, nullptr, red};
+    auto& overlay = *engine.service<gh::Draw2D>();
+    for (int i = 0; i < 4; ++i)
+    {
+        gh::Quad2D quad;
+        quad.min = {10.0f + 40.0f * i, 20};
+        quad.max = {40.0f + 40.0f * i, 50};
+        quad.texture = order[i];
+        quad.color = order[i] ? glm::vec4(1.0f) : glm::vec4(0.1f, 0.9f, 0.1f, 1.0f);
+        overlay.add(quad);
+    }
+    draw();
+    const glm::vec3 expected[] = {{230, 20, 20}, {20, 20, 230}, {26, 230, 26}, {230, 20, 20}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const glm::vec3 pixel = at(25 + 40 * i, 35);
+        EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(pixel - expected[i]), glm::vec3(4.0f))))
+            << "quad " << i << ": " << pixel.r << "," << pixel.g << "," << pixel.b;
+    }
+}
+
 struct AlphaCase
 {
     float alpha;
