@@ -53,6 +53,9 @@ public:
     [[nodiscard]] bool ready() const { return m_ready.load(); }
     /// The built scene once ready (empty before; also empty after it was taken or when building failed).
     [[nodiscard]] std::unique_ptr<Scene> takeScene();
+    /// The built scene while it waits to be taken (nullptr before it is built, after it was taken, or when
+    /// building failed). Main thread.
+    [[nodiscard]] Scene* builtScene() const { return m_ready.load() ? m_scene.get() : nullptr; }
     /// Shutdown: waits for a loader thread, then drops whatever was built.
     void abandon();
     /// Returns once the scene is built (or failed): waits for the loader thread, or runs every slice left.

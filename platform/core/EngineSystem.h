@@ -24,6 +24,10 @@ public:
     virtual void sceneActivated(Engine& /*engine*/, Scene& /*scene*/) {}
     /// A scene is about to be unloaded.
     virtual void sceneUnloading(Engine& /*engine*/, Scene& /*scene*/) {}
+    /// At the end of each frame while the dormant scene of an asynchronous load waits to be swapped in:
+    /// work it needs before its first frame, a slice at a time. False holds the swap (progress stays at 0.9)
+    /// for another frame, even once activation is allowed.
+    [[nodiscard]] virtual bool prepareIncoming(Engine& /*engine*/, Scene& /*scene*/) { return true; }
 };
 
 } // namespace gh

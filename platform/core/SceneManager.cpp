@@ -128,7 +128,7 @@ void SceneManager::endOfFrame()
         }
         return;
     }
-    if (m_async && m_async->ready() && m_async->allowSceneActivation())
+    if (m_async && m_async->ready() && incomingPrepared(*m_async) && m_async->allowSceneActivation())
     {
         auto load = std::move(m_async);
         std::unique_ptr<Scene> scene = load->takeScene();
@@ -142,6 +142,18 @@ void SceneManager::endOfFrame()
         swapIn(std::move(scene));
         load->markDone();
     }
+}
+
+bool SceneManager::incomingPrepared(AsyncLoad& load)
+{
+    Scene* incoming = load.builtScene();
+    if (!incoming)
+        return true;
+    // Every system gets its slice each frame, whether or not an earlier one is done.
+    bool prepared = true;
+    for (EngineSystem* s : m_engine.systems())
+        prepared = s->prepareIncoming(m_engine, *incoming) && prepared;
+    return prepared;
 }
 
 void SceneManager::unloadAll()

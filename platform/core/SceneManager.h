@@ -60,6 +60,8 @@ public:
 
 private:
     void swapIn(std::unique_ptr<Scene> scene);
+    /// Gives each system its slice of work on `load`'s built scene; true once none holds the swap.
+    [[nodiscard]] bool incomingPrepared(AsyncLoad& load);
 
     Engine& m_engine;
     std::shared_ptr<SceneSource> m_source;

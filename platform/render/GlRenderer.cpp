@@ -49,6 +49,7 @@ const ProgramText kPrograms[] = {
     {"effect", Shaders::kEffectVertex, Shaders::kEffectFragment, true},
     {"overlay", Shaders::kOverlayVertex, Shaders::kOverlayFragment},
     {"overlayPlain", Shaders::kOverlayVertex, Shaders::kOverlayPlainFragment},
+    {"present", Shaders::kPresentVertex, Shaders::kPresentFragment},
 };
 
 void setFog(ShaderProgram& p, const RenderFrame& frame)
@@ -148,7 +149,7 @@ bool GlRenderer::initialize(std::string& error)
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const ShaderDialect dialect = dialectFor(version ? version : "");
     m_meshPrograms.setDialect(dialect);
-    ShaderProgram* programs[] = {&m_depth, &m_sky, &m_effect, &m_overlay, &m_overlayPlain};
+    ShaderProgram* programs[] = {&m_depth, &m_sky, &m_effect, &m_overlay, &m_overlayPlain, &m_present};
     for (size_t i = 0; i < std::size(kPrograms); ++i)
         if (!programs[i]->build(kPrograms[i].name, kPrograms[i].vertex, kPrograms[i].fragmentText(), dialect, error))
             return false;
@@ -170,6 +171,8 @@ bool GlRenderer::initialize(std::string& error)
     glUniform1i(m_overlay.uniform("uTex"), 0);
     m_sky.use();
     glUniform1i(m_sky.uniform("uCloudTex"), 0);
+    m_present.use();
+    glUniform1i(m_present.uniform("uPicture"), 0);
     m_cloudTexture = ProceduralTextures::make("textures/clouds");
     m_drawToWindow = windowTakesThePicture();
     ensureShadowMap(1);
@@ -191,8 +194,10 @@ void GlRenderer::releaseTarget(Target& target)
 {
     if (target.fbo)
         glDeleteFramebuffers(1, &target.fbo);
-    if (target.color)
+    if (target.color && target.samples > 1)
         glDeleteRenderbuffers(1, &target.color);
+    else if (target.color)
+        glDeleteTextures(1, &target.color);
     if (target.depth)
         glDeleteRenderbuffers(1, &target.depth);
     target = Target{};
@@ -228,10 +233,25 @@ void GlRenderer::ensureSceneTarget(glm::ivec2 size, int samples)
         t.samples = s;
         glGenFramebuffers(1, &t.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-        glGenRenderbuffers(1, &t.color);
-        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, size.x, size.y);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        if (s > 1)
+        {
+            glGenRenderbuffers(1, &t.color);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, size.x, size.y);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        }
+        else
+        {
+            // A single-sampled picture is a texture: present() draws it into the window.
+            glGenTextures(1, &t.color);
+            glBindTexture(GL_TEXTURE_2D, t.color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        }
         if (withDepth)
         {
             glGenRenderbuffers(1, &t.depth);
@@ -527,62 +547,107 @@ void GlRenderer::drawOverlay(const RenderFrame& frame)
         p->use();
         glUniform2f(p->uniform("uScreen"), screen.x, screen.y);
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(m_overlayVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_overlayVbo);
-    std::vector<OverlayVertex> batch;
-    const Texture* batchTexture = nullptr;
-    auto flush = [&]()
+    // Every quad's corners go up in one buffer; runs of quads that share a texture are drawn from it, each
+    // run one draw, the shader and texture switched only where they change.
+    struct Run
     {
-        if (batch.empty())
-            return;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(OverlayVertex)), batch.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
-        batch.clear();
+        unsigned texture = 0; ///< 0: plain colour
+        GLint first = 0;
+        GLsizei count = 0;
     };
+    std::vector<OverlayVertex> vertices;
+    std::vector<Run> runs;
     const auto& quads = *frame.overlay;
-    for (size_t i = 0; i < quads.size(); ++i)
+    vertices.reserve(quads.size() * 6);
+    for (const Quad2D& q : quads)
     {
-        const Quad2D& q = quads[i];
-        if (i == 0 || q.texture.get() != batchTexture)
-        {
-            flush();
-            batchTexture = q.texture.get();
-            // Quads without a texture (panels, dimming) skip the texture lookup: their colour alone.
-            const bool textured = q.texture && q.texture->complete();
-            (textured ? m_overlay : m_overlayPlain).use();
-            if (textured)
-                glBindTexture(GL_TEXTURE_2D, m_cache.texture(q.texture));
-        }
+        // Quads without a texture (panels, dimming) skip the texture lookup: their colour alone.
+        const unsigned texture = q.texture && q.texture->complete() ? m_cache.texture(q.texture) : 0;
+        if (runs.empty() || runs.back().texture != texture)
+            runs.push_back({texture, static_cast<GLint>(vertices.size()), 0});
         const auto at = q.corners();
         const auto uv = q.cornerUvs();
         const OverlayVertex a{at[0], uv[0], q.color};
         const OverlayVertex b{at[1], uv[1], q.color};
         const OverlayVertex c{at[2], uv[2], q.color};
         const OverlayVertex d{at[3], uv[3], q.color};
-        batch.insert(batch.end(), {a, b, c, a, c, d});
+        vertices.insert(vertices.end(), {a, b, c, a, c, d});
+        runs.back().count += 6;
     }
-    flush();
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(m_overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    const ShaderProgram* current = nullptr;
+    unsigned bound = 0;
+    for (const Run& run : runs)
+    {
+        ShaderProgram& program = run.texture ? m_overlay : m_overlayPlain;
+        if (&program != current)
+        {
+            program.use();
+            current = &program;
+        }
+        if (run.texture && run.texture != bound)
+        {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            bound = run.texture;
+        }
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    }
 }
 
 void GlRenderer::present(const RenderFrame& frame)
 {
-    GLuint source = m_scene.fbo;
+    const Target* source = &m_scene;
     if (m_scene.samples > 1)
     {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scene.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolve.fbo);
         glBlitFramebuffer(0, 0, m_scene.size.x, m_scene.size.y, 0, 0, m_scene.size.x, m_scene.size.y,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        source = m_resolve.fbo;
+        source = &m_resolve;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool scaled = m_scene.size != frame.outputSize;
-    glBlitFramebuffer(0, 0, m_scene.size.x, m_scene.size.y, 0, 0, frame.outputSize.x, frame.outputSize.y,
-                      GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    // One textured triangle over the window rather than a scaled blit: a software renderer blits a scaled
+    // picture far slower than it draws the same pixels, and the bilinear filter samples them the same way.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frame.outputSize.x, frame.outputSize.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    m_present.use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source->color);
+    const GLint filter = m_scene.size != frame.outputSize ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+bool GlRenderer::prepare(const RenderFrame& incoming)
+{
+    int built = 0;
+    std::vector<std::shared_ptr<const Mesh>> meshes;
+    std::vector<std::shared_ptr<const Texture>> textures;
+    for (const MeshDraw& d : incoming.meshes)
+    {
+        const MeshFeatures features = featuresOf(incoming, d);
+        if (!m_meshPrograms.has(features))
+        {
+            if (built == kProgramsPerCall)
+                return false;
+            std::string error;
+            if (!m_meshPrograms.get(features, error))
+                std::fprintf(stderr, "renderer: %s\n", error.c_str());
+            ++built;
+        }
+        meshes.push_back(d.mesh);
+        if (d.material->mainTexture)
+            textures.push_back(d.material->mainTexture);
+    }
+    return built == 0 && m_cache.upload(meshes, textures, kUploadBytesPerCall);
 }
 
 void GlRenderer::draw(const RenderFrame& frame)

@@ -4,6 +4,7 @@
 #include "platform/render/MeshPrograms.h"
 #include "platform/render/ShaderProgram.h"
 
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -19,7 +20,7 @@ class Texture;
 
 /// Draws a gathered frame with OpenGL 3.3 core: the sun's shadow map, opaque meshes, the sky behind them,
 /// contact shadows, trails, particles and translucent meshes into an offscreen picture at the preset's resolution scale
-/// and anti-aliasing, then scales it to the window (a window-sized picture without multisamples is drawn straight into
+/// and anti-aliasing, then draws it over the window (a window-sized picture without multisamples is drawn straight into
 /// the window) and draws the 2D overlay on top. Needs the current GL context; owns its GL objects.
 class GlRenderer
 {
@@ -33,6 +34,13 @@ public:
     [[nodiscard]] bool initialize(std::string& error);
     /// Draws `frame` into the window's back buffer.
     void draw(const RenderFrame& frame);
+
+    /// Does a slice of the work the draws of `incoming` (a scene not drawn yet) need before their first frame:
+    /// first the shader builds they pick, a few per call, then their meshes' and textures' uploads, about
+    /// kUploadBytesPerCall per call. True once nothing is left, so that its first frame uploads nothing big.
+    [[nodiscard]] bool prepare(const RenderFrame& incoming);
+    static constexpr int kProgramsPerCall = 2;
+    static constexpr size_t kUploadBytesPerCall = 2u << 20;
 
     /// Number of mesh draws and triangles of the last frame (without the shadow pass).
     [[nodiscard]] int lastDrawCount() const { return m_drawCount; }
@@ -67,7 +75,7 @@ private:
     struct Target
     {
         unsigned fbo = 0;
-        unsigned color = 0;
+        unsigned color = 0; ///< a texture without multisamples, else a renderbuffer
         unsigned depth = 0;
         glm::ivec2 size{0};
         int samples = 0;
@@ -97,6 +105,7 @@ private:
     ShaderProgram m_effect;
     ShaderProgram m_overlay;
     ShaderProgram m_overlayPlain;
+    ShaderProgram m_present;
     GpuCache m_cache;
     std::shared_ptr<Texture> m_cloudTexture;
     Target m_scene;

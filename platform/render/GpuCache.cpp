@@ -1,6 +1,7 @@
 #include "platform/render/GpuCache.h"
 
 #include "platform/render/Mesh.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/Texture.h"
 
 #include <algorithm>
@@ -11,6 +12,35 @@
 
 namespace gh
 {
+
+namespace
+{
+// Every level of the chain, made ahead (flipped for GL, mips filtered), often by the loader thread.
+void uploadLevels(const MipChain& chain)
+{
+    const auto& levels = chain.levels();
+    for (size_t i = 0; i < levels.size(); ++i)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, levels[i].width, levels[i].height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, levels[i].rgba.data());
+}
+
+// Only the texels of `rect` into the bound texture (a texture without mips, such as the font atlas).
+void uploadRect(const Texture& texture, const TexelRect& rect)
+{
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    // Texture rows run from the top; GL's first row is v = 0, the bottom of the picture.
+    const int h = texture.height();
+    const size_t stride = static_cast<size_t>(texture.width()) * 4;
+    const size_t rowBytes = static_cast<size_t>(rect.width) * 4;
+    std::vector<std::uint8_t> flipped(rowBytes * rect.height);
+    for (int row = 0; row < rect.height; ++row)
+        std::copy_n(texture.pixels().data() + (rect.y + rect.height - 1 - row) * stride + rect.x * 4, rowBytes,
+                    flipped.data() + row * rowBytes);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, h - rect.y - rect.height, rect.width, rect.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, flipped.data());
+}
+} // namespace
 
 GpuCache::~GpuCache()
 {
@@ -88,28 +118,14 @@ unsigned GpuCache::texture(const std::shared_ptr<const Texture>& texture)
     {
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        const std::optional<TexelRect> changed = fresh ? std::nullopt : texture->changedSince(t.version);
-        const int w = texture->width(), h = texture->height();
-        const TexelRect rect = changed ? *changed : TexelRect{0, 0, w, h};
-        if (rect.width > 0 && rect.height > 0)
-        {
-            // Texture rows run from the top; GL's first row is v = 0, the bottom of the picture.
-            const size_t stride = static_cast<size_t>(w) * 4;
-            const size_t rowBytes = static_cast<size_t>(rect.width) * 4;
-            std::vector<std::uint8_t> flipped(rowBytes * rect.height);
-            for (int row = 0; row < rect.height; ++row)
-                std::copy_n(texture->pixels().data() + (rect.y + rect.height - 1 - row) * stride + rect.x * 4, rowBytes,
-                            flipped.data() + row * rowBytes);
-            if (changed)
-                glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, h - rect.y - rect.height, rect.width, rect.height, GL_RGBA,
-                                GL_UNSIGNED_BYTE, flipped.data());
-            else
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-            if (texture->mipmaps)
-                glGenerateMipmap(GL_TEXTURE_2D);
-            else
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        }
+        const std::optional<TexelRect> changed =
+            fresh || texture->mipmaps ? std::nullopt : texture->changedSince(t.version);
+        if (changed)
+            uploadRect(*texture, *changed);
+        else
+            uploadLevels(*texture->mipChain());
+        if (!texture->mipmaps)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         t.version = texture->version();
         t.source = texture;
         t.samplingVersion = 0;
@@ -121,6 +137,45 @@ unsigned GpuCache::texture(const std::shared_ptr<const Texture>& texture)
         t.samplingVersion = m_samplingVersion;
     }
     return t.id;
+}
+
+bool GpuCache::uploaded(const Mesh& mesh) const
+{
+    auto it = m_meshes.find(&mesh);
+    return it != m_meshes.end() && it->second.vao && it->second.version == mesh.version() &&
+           !it->second.source.expired();
+}
+
+bool GpuCache::uploaded(const Texture& texture) const
+{
+    auto it = m_textures.find(&texture);
+    return it != m_textures.end() && it->second.id && it->second.version == texture.version() &&
+           !it->second.source.expired();
+}
+
+bool GpuCache::upload(const std::vector<std::shared_ptr<const Mesh>>& meshes,
+                      const std::vector<std::shared_ptr<const Texture>>& textures, size_t budgetBytes)
+{
+    size_t spent = 0;
+    for (const auto& texture : textures)
+    {
+        if (!texture->complete() || uploaded(*texture))
+            continue;
+        if (spent >= budgetBytes)
+            return false;
+        (void)this->texture(texture);
+        spent += texture->mipChain()->byteSize();
+    }
+    for (const auto& mesh : meshes)
+    {
+        if (mesh->indices().empty() || uploaded(*mesh))
+            continue;
+        if (spent >= budgetBytes)
+            return false;
+        (void)this->mesh(mesh);
+        spent += mesh->vertices().size() * sizeof(Vertex) + mesh->indices().size() * sizeof(std::uint32_t);
+    }
+    return true;
 }
 
 void GpuCache::applySampling(const Texture& texture) const

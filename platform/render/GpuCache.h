@@ -2,8 +2,10 @@
 
 #include "platform/render/QualitySettings.h"
 
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace gh
 {
@@ -42,6 +44,13 @@ public:
     const GpuMesh& mesh(const std::shared_ptr<const Mesh>& mesh);
     /// The GL texture name of `texture` (uploading now if needed); the plain white texture for nullptr.
     unsigned texture(const std::shared_ptr<const Texture>& texture);
+    /// Uploads the given meshes and textures that are not uploaded yet, stopping once about `budgetBytes`
+    /// were sent this call (the one that crosses it is sent whole); true when all of them are uploaded.
+    [[nodiscard]] bool upload(const std::vector<std::shared_ptr<const Mesh>>& meshes,
+                              const std::vector<std::shared_ptr<const Texture>>& textures, size_t budgetBytes);
+    /// Whether the current version of `mesh` / `texture` is on the GPU.
+    [[nodiscard]] bool uploaded(const Mesh& mesh) const;
+    [[nodiscard]] bool uploaded(const Texture& texture) const;
     /// How textures are sampled; a change re-applies it to every texture on its next use.
     void setFiltering(TextureFiltering filtering);
     /// Drops the copies whose CPU object is gone (call once a frame).

@@ -49,6 +49,8 @@ public:
     /// The program for `features` (canonical form), building it now if needed; nullptr and `error` when it
     /// does not build.
     [[nodiscard]] Entry* get(const MeshFeatures& features, std::string& error);
+    /// Whether the build for `features` was made (or tried) already.
+    [[nodiscard]] bool has(const MeshFeatures& features) const { return m_entries.contains(features.key()); }
     /// Every canonical feature set (to compile them all in tests).
     [[nodiscard]] static std::vector<MeshFeatures> allCanonical();
     /// Builds the mesh program of `features` as `dialect` into `program`; false and `error` when it fails.

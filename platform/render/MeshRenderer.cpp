@@ -2,6 +2,7 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
 
 namespace gh
 {
@@ -12,6 +13,13 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t)
         .field("material", &MeshRenderer::sharedMaterial)
         .field("castShadows", &MeshRenderer::castShadows)
         .field("receiveShadows", &MeshRenderer::receiveShadows);
+}
+
+void MeshRenderer::prepare()
+{
+    // The texture caches its levels by version: the upload on the main thread finds them made.
+    if (const Material* m = drawnMaterial(); m && m->mainTexture && m->mainTexture->complete())
+        (void)m->mainTexture->mipChain();
 }
 
 Material& MeshRenderer::material()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Preparable.h"
 #include "platform/reflect/TypeBuilder.h"
 
 #include <memory>
@@ -12,11 +13,14 @@ class Material;
 class Mesh;
 
 /// Draws a mesh with a material at its object's transform. The material is shared with every renderer
-/// naming the same asset until `material()` asks for this renderer's own copy.
-class MeshRenderer : public Component
+/// naming the same asset until `material()` asks for this renderer's own copy. While its scene is built on
+/// the loader thread it paints its texture and makes its mip levels there, ready for upload.
+class MeshRenderer : public Component, public Preparable
 {
 public:
     static void describe(TypeBuilder<MeshRenderer>& t);
+
+    void prepare() override;
 
     /// The mesh to draw ("primitives/box", a mesh file, or set by code); nullptr draws nothing.
     std::shared_ptr<Mesh> mesh;

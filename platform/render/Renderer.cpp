@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Preparable.h"
 #include "platform/core/Scene.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
@@ -53,6 +54,16 @@ void addTrail(const TrailRenderer& trail, std::vector<EffectVertex>& out)
             {{l0, {0, 0}, c}, {l1, {0, 1}, c}, {r1, {1, 1}, c}, {l0, {0, 0}, c}, {r1, {1, 1}, c}, {r0, {1, 0}, c}});
     }
 }
+
+// The quality preset and shadow setting of the frame, from the engine's QualitySettings.
+void applyQuality(Engine& engine, RenderFrame& frame)
+{
+    if (const QualitySettings* quality = engine.service<QualitySettings>())
+    {
+        frame.preset = quality->preset();
+        frame.shadows = quality->shadows();
+    }
+}
 } // namespace
 
 Renderer::Renderer(bool gpu)
@@ -101,15 +112,45 @@ void Renderer::render(Engine& engine)
         overlay->clear();
 }
 
+bool Renderer::prepareIncoming(Engine& engine, Scene& scene)
+{
+    if (!m_gl)
+        return true;
+    // What the dormant scene will draw once it goes live: the renderers of the objects that wake with it.
+    RenderFrame incoming;
+    applyQuality(engine, incoming);
+    if (const RenderSettings* settings = scene.findExtension<RenderSettings>())
+        incoming.settings = *settings;
+    bool lightSeen = false;
+    for (const auto& object : scene.objects())
+    {
+        if (!Preparable::wakesWithScene(*object))
+            continue;
+        for (const auto& component : object->components())
+        {
+            if (auto* light = dynamic_cast<Light*>(component.get()); light && !lightSeen)
+            {
+                incoming.sunShadows = light->shadows;
+                lightSeen = true;
+            }
+            auto* r = dynamic_cast<MeshRenderer*>(component.get());
+            if (!r || !r->mesh || r->mesh->indices().empty() || !r->drawnMaterial())
+                continue;
+            MeshDraw d;
+            d.mesh = r->mesh;
+            d.material = r->drawnMaterial();
+            d.receiveShadows = r->receiveShadows;
+            incoming.meshes.push_back(std::move(d));
+        }
+    }
+    return m_gl->prepare(incoming);
+}
+
 void Renderer::gather(Engine& engine, RenderFrame& frame) const
 {
     frame.outputSize = m_outputSize;
     frame.time = static_cast<float>(engine.time().unscaledTime());
-    if (const QualitySettings* quality = engine.service<QualitySettings>())
-    {
-        frame.preset = quality->preset();
-        frame.shadows = quality->shadows();
-    }
+    applyQuality(engine, frame);
     if (const Draw2D* overlay = engine.service<Draw2D>())
         frame.overlay = &overlay->quads();
     Scene& active = engine.activeScene();

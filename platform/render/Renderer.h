@@ -39,6 +39,9 @@ public:
     [[nodiscard]] glm::ivec2 outputSize() const { return m_outputSize; }
 
     void render(Engine& engine) override;
+    /// Builds the shaders and uploads the meshes and textures the incoming scene draws, a slice a frame,
+    /// so that its first frame does not stall on them (GL only).
+    [[nodiscard]] bool prepareIncoming(Engine& engine, Scene& scene) override;
 
     /// Mesh draws and triangles of the last frame (0 for the null renderer).
     [[nodiscard]] int lastDrawCount() const;

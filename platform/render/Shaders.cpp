@@ -322,4 +322,25 @@ void main()
 }
 )";
 
+const char* const Shaders::kPresentVertex = R"(
+out vec2 vUv;
+void main()
+{
+    // Corners (0, 0), (2, 0) and (0, 2) in texture space: one triangle over the whole window.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const Shaders::kPresentFragment = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uPicture;
+void main()
+{
+    fragColor = texture(uPicture, vUv);
+}
+)";
+
 } // namespace gh

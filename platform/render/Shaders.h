@@ -28,6 +28,10 @@ struct Shaders
     static const char* const kOverlayFragment;
     /// The overlay's quads without a texture: their colour alone.
     static const char* const kOverlayPlainFragment;
+    /// The offscreen 3D picture copied into the window by one triangle covering it, sampled from `uPicture`
+    /// (scaled up by the texture's filter when the picture is smaller than the window).
+    static const char* const kPresentVertex;
+    static const char* const kPresentFragment;
 };
 
 } // namespace gh

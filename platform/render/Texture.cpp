@@ -1,5 +1,7 @@
 #include "platform/render/Texture.h"
 
+#include "platform/render/MipChain.h"
+
 #include <algorithm>
 #include <stb/stb_image.h>
 
@@ -35,6 +37,19 @@ std::vector<std::uint8_t>& Texture::pixels()
 {
     paint();
     return m_pixels;
+}
+
+std::shared_ptr<const MipChain> Texture::mipChain() const
+{
+    paint();
+    std::lock_guard lock(m_paintMutex);
+    const unsigned version = m_version.load();
+    if (!m_mipChain || m_mipChainVersion != version)
+    {
+        m_mipChain = MipChain::build(m_width, m_height, m_pixels, mipmaps);
+        m_mipChainVersion = version;
+    }
+    return m_mipChain;
 }
 
 bool Texture::pixelsMade() const

@@ -2,8 +2,10 @@
 
 #include "platform/reflect/AssetRegistry.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,6 +13,8 @@
 
 namespace gh
 {
+
+class MipChain;
 
 /// A rectangle of texels, rows counted from the top as the pixels are.
 struct TexelRect
@@ -63,10 +67,14 @@ public:
     /// Only the texels of `rect` changed: a copy made before may take just those.
     void markDirty(const TexelRect& rect);
     /// Bumped on every change; the renderer compares it with what it uploaded.
-    [[nodiscard]] unsigned version() const { return m_version; }
+    [[nodiscard]] unsigned version() const { return m_version.load(); }
     /// The rectangle holding every change made after `version` (empty when there was none), or nullopt
     /// when the whole image must be taken again: it changed as a whole, or too long ago to tell.
     [[nodiscard]] std::optional<TexelRect> changedSince(unsigned version) const;
+    /// The image as GL takes it, with its mip levels unless `mipmaps` is off, made on first call for each
+    /// version (painting the texture if need be). Any thread: the loader thread makes it ahead for the
+    /// scene it builds.
+    [[nodiscard]] std::shared_ptr<const MipChain> mipChain() const;
 
     /// Whether the image repeats beyond 0 … 1 texture coordinates (else clamps).
     bool repeat = true;
@@ -85,7 +93,9 @@ private:
     mutable std::vector<std::uint8_t> m_pixels;
     mutable Painter m_painter;
     mutable std::mutex m_paintMutex;
-    unsigned m_version = 1;
+    mutable std::shared_ptr<const MipChain> m_mipChain; ///< guarded by m_paintMutex
+    mutable unsigned m_mipChainVersion = 0;
+    std::atomic<unsigned> m_version{1};
     /// The rectangles changed since version m_rectsFrom, oldest first, each with the version it made.
     std::vector<std::pair<unsigned, TexelRect>> m_changedRects;
     unsigned m_rectsFrom = 1;

@@ -1,6 +1,7 @@
 #include "Recorder.h"
 #include "platform/core/AsyncLoad.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneSource.h"
 #include "platform/core/Threads.h"
@@ -154,6 +155,37 @@ TEST_F(SceneLoadFixture, AsyncLoadRisesHoldsAtExactlyPointNineAndSwapsOnlyWhenAl
     EXPECT_EQ(load->progress(), 1.0f);
     EXPECT_EQ(engine.activeScene().name(), "C");
     EXPECT_EQ(engine.activeScene().buildIndex(), 2);
+}
+
+// A system with work to do on the incoming scene holds the swap, progress at 0.9, even once activation is
+// allowed; it is given the built, still dormant scene each frame until it is done.
+TEST_F(SceneLoadFixture, ASystemPreparingTheIncomingSceneHoldsTheSwapUntilItIsDone)
+{
+    struct Preparer : gh::EngineSystem
+    {
+        int slicesLeft = 3;
+        std::vector<std::string> seen;
+        bool prepareIncoming(gh::Engine&, gh::Scene& scene) override
+        {
+            seen.push_back(scene.name() + (scene.live() ? " live" : " dormant"));
+            return --slicesLeft <= 0;
+        }
+    } preparer;
+    engine.addSystem(preparer);
+    auto load = engine.scenes().loadSceneAsync(1);
+    load->waitUntilBuilt();
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        engine.runFrame(kFrame);
+        EXPECT_EQ(load->progress(), 0.9f) << "frame " << frame;
+        EXPECT_EQ(engine.activeScene().name(), "A") << "frame " << frame;
+    }
+    engine.runFrame(kFrame);
+    EXPECT_EQ(engine.activeScene().name(), "B") << "the third slice finished the work";
+    EXPECT_TRUE(load->isDone());
+    engine.runFrame(kFrame);
+    EXPECT_EQ(preparer.seen, std::vector<std::string>(3, "B dormant")) << "asked only while the scene waited";
+    engine.removeSystem(preparer);
 }
 
 TEST_F(SceneLoadFixture, AsyncLoadOfMissingIndexFails)

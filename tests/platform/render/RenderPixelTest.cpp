@@ -42,6 +42,27 @@ TEST_P(QualityLevelTest, DrawsABoxWhereTheCameraLooksAndSkyAround)
     EXPECT_FALSE(isRed(at(size.x - 5, size.y - 5)));
 }
 
+// Two unlit walls side by side fill the view. At every level, whatever size the picture is drawn at, it
+// covers the whole window the right way round: each edge pixel shows the wall in front of it.
+TEST_P(QualityLevelTest, ThePictureCoversTheWholeWindowTheRightWayRound)
+{
+    quality().setQualityLevel(GetParam());
+    const glm::vec4 blue{0.1f, 0.2f, 0.9f, 1.0f};
+    addCamera({0, 0, 0}, {0, 0, 1});
+    addBox({-25, 0, 5}, {50, 100, 1}, kRed, gh::Shading::Unlit);
+    addBox({25, 0, 5}, {50, 100, 1}, blue, gh::Shading::Unlit);
+    draw();
+    auto near = [](const glm::vec3& pixel, const glm::vec4& colour)
+    { return glm::all(glm::lessThan(glm::abs(pixel - glm::vec3(colour) * 255.0f), glm::vec3(4.0f))); };
+    const int right = size.x - 1, top = size.y - 1;
+    for (const glm::ivec2 p :
+         {glm::ivec2(0, 0), glm::ivec2(0, top), glm::ivec2(size.x / 4, top), glm::ivec2(0, top / 2)})
+        EXPECT_TRUE(near(at(p.x, p.y), kRed)) << "left at " << p.x << "," << p.y;
+    for (const glm::ivec2 p :
+         {glm::ivec2(right, 0), glm::ivec2(right, top), glm::ivec2(right - size.x / 4, 0), glm::ivec2(right, top / 2)})
+        EXPECT_TRUE(near(at(p.x, p.y), blue)) << "right at " << p.x << "," << p.y;
+}
+
 INSTANTIATE_TEST_SUITE_P(Presets, QualityLevelTest, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == 0 ? "Low" : info.param == 1 ? "High" : "Ultra");
@@ -305,6 +326,39 @@ TEST_F(RenderFixture, AnOverlayQuadIsDrawnInItsColourAtItsPixels)
     EXPECT_LT(brightness(at(5, 35)), 5.0f) << "left of the quad";
     EXPECT_LT(brightness(at(30, 55)), 5.0f) << "above the quad (origin bottom left)";
     EXPECT_TRUE(overlay.quads().empty()) << "the renderer empties the list after drawing";
+}
+
+// Quads in drawing order switch between textures and plain colour: each shows its own texture or colour,
+// also a texture coming back after another one.
+TEST_F(RenderFixture, OverlayQuadsSwitchingTexturesEachShowTheirOwn)
+{
+    auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    {
+        std::vector<std::uint8_t> rgba;
+        for (int i = 0; i < 4; ++i)
+            rgba.insert(rgba.end(), {r, g, b, 255});
+        return std::make_shared<gh::Texture>(2, 2, std::move(rgba));
+    };
+    const auto red = solid(230, 20, 20), blue = solid(20, 20, 230);
+    const std::shared_ptr<gh::Texture> order[] = {red, blue, nullptr, red};
+    auto& overlay = *engine.service<gh::Draw2D>();
+    for (int i = 0; i < 4; ++i)
+    {
+        gh::Quad2D quad;
+        quad.min = {10.0f + 40.0f * i, 20};
+        quad.max = {40.0f + 40.0f * i, 50};
+        quad.texture = order[i];
+        quad.color = order[i] ? glm::vec4(1.0f) : glm::vec4(0.1f, 0.9f, 0.1f, 1.0f);
+        overlay.add(quad);
+    }
+    draw();
+    const glm::vec3 expected[] = {{230, 20, 20}, {20, 20, 230}, {26, 230, 26}, {230, 20, 20}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const glm::vec3 pixel = at(25 + 40 * i, 35);
+        EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(pixel - expected[i]), glm::vec3(4.0f))))
+            << "quad " << i << ": " << pixel.r << "," << pixel.g << "," << pixel.b;
+    }
 }
 
 struct AlphaCase
