@@ -16,13 +16,20 @@ set(OPENSSL_USE_STATIC_LIBS ON)
 # unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Floating-point std::from_chars, missing from emscripten's libc++, for every C++ source.
+string(APPEND CMAKE_CXX_FLAGS " -include ${CMAKE_SOURCE_DIR}/web/compat/FloatFromChars.h")
+# emcc otherwise puts its built-in SDL 1 headers on the include path.
+add_compile_options(-sUSE_SDL=0)
+add_link_options(-sUSE_SDL=0)
 
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(pugixml REQUIRED)
-find_package(SDL2 REQUIRED CONFIG)
-find_package(SDL2_ttf REQUIRED CONFIG)
+# Only the prefix's SDL: emscripten's sysroot has the config files of its own SDL port, which would be
+# downloaded at build time.
+find_package(SDL2 REQUIRED CONFIG PATHS ${GEARHAUL_WEB_DEPS}/lib/cmake NO_DEFAULT_PATH)
+find_package(SDL2_ttf REQUIRED CONFIG PATHS ${GEARHAUL_WEB_DEPS}/lib/cmake NO_DEFAULT_PATH)
 find_package(Bullet REQUIRED)
 
 # A static-only SDL install names its targets *-static.
@@ -43,15 +50,15 @@ add_library(gearhaul_web_stb STATIC IMPORTED GLOBAL)
 set_target_properties(gearhaul_web_stb PROPERTIES IMPORTED_LOCATION ${GEARHAUL_WEB_DEPS}/lib/libstb.a)
 target_include_directories(gearhaul_web_stb SYSTEM INTERFACE ${gearhaul_web_include} ${gearhaul_web_include}/stb)
 
-# The page: `target` becomes index.html, index.js, index.wasm and index.data (the packed assets) at the top
-# of the build folder, with web/shell.html as the page around the canvas.
+# The page: `target` becomes index.js, index.wasm and index.data (the packed assets) at the top of the
+# build folder, beside web/shell.html copied as index.html (the page loads index.js itself; emcc's own
+# page step is not used, as Debian's emcc fails in it).
 function(gearhaul_web_page target)
-    set(shell ${CMAKE_SOURCE_DIR}/web/shell.html)
     set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
     # The asset folder sits where an installed game keeps it (SDL's base path in the browser is "/").
     set(assets /share/gearhaul/assets)
-    set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY
-                                                                               ${CMAKE_BINARY_DIR})
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .js RUNTIME_OUTPUT_DIRECTORY
+                                                                             ${CMAKE_BINARY_DIR})
     target_link_options(
         ${target} PRIVATE
         -sUSE_WEBGL2=1
@@ -63,12 +70,12 @@ function(gearhaul_web_page target)
         -sFORCE_FILESYSTEM=1
         -lidbfs.js
         "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency"
-        "SHELL:--shell-file ${shell}"
         "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${assets}"
         "SHELL:--preload-file ${font}@${assets}/fonts/DejaVuSans.ttf"
         "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/e2e@/e2e")
-    set_property(
+    add_custom_command(
         TARGET ${target}
-        APPEND
-        PROPERTY LINK_DEPENDS ${shell})
+        POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_BINARY_DIR}/index.html
+        VERBATIM)
 endfunction()

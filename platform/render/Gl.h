@@ -3,8 +3,9 @@
 // The OpenGL API: libepoxy's loader on the desktop, the OpenGL ES 3.0 headers (WebGL 2) in the browser,
 // where the functions are linked directly.
 #ifdef __EMSCRIPTEN__
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
+// After gl3.h, whose types it uses: the extension constants (anisotropic filtering).
+#include <GLES2/gl2ext.h>
 #else
 #include <epoxy/gl.h>
 #endif
