@@ -3,6 +3,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/storage/PreferenceStore.h"
 
 #include <SDL2/SDL.h>
 #include <memory>
@@ -48,6 +49,9 @@ void AppLifecycle::setPaused(bool paused)
     m_paused = paused;
     if (m_audio)
         m_audio->setMuted(paused);
+    // The game may be closed from the background without another word: a quiet moment to checkpoint.
+    if (PreferenceStore* store = m_engine.service<PreferenceStore>(); store && paused)
+        store->checkpoint();
     // Components may load scenes or change the hierarchy in answer: tell the ones running now.
     std::vector<std::shared_ptr<Component>> running;
     for (Scene* scene : {&m_engine.scenes().activeScene(), &m_engine.scenes().persistentScene()})

@@ -10,6 +10,7 @@
 #include "platform/app/Window.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Threads.h"
 #include "platform/input/Axes.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -23,6 +24,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/StoreCheckpoints.h"
 #include "platform/ui/FingerActions.h"
 #include "platform/ui/UiSystem.h"
 
@@ -158,6 +160,10 @@ bool GameApp::openStore()
         return false;
     }
     m_engine.setService(store);
+    if (!threadsEnabled())
+        m_engine.log().info("running without threads: scene loads in slices, the preference store on one connection");
+    m_storeCheckpoints = std::make_unique<StoreCheckpoints>();
+    m_engine.addSystem(*m_storeCheckpoints);
     return true;
 }
 
@@ -377,6 +383,8 @@ int GameApp::run()
 int GameApp::finishRun()
 {
     endFrames();
+    if (auto* store = m_engine.service<PreferenceStore>())
+        store->checkpoint(); // quitting: a quiet moment
     if (m_options.demo && m_script)
         std::cout << "demo: " << m_script->linesSaid() << " stages in " << clockText(m_engine.time().time())
                   << " of game time, " << m_engine.time().frameCount() << " frames"

@@ -20,6 +20,7 @@ class PhysicsSystem;
 class Renderer;
 class SceneFileReader;
 class SceneObject;
+class StoreCheckpoints;
 class TypeRegistry;
 class UiSystem;
 class Validator;
@@ -91,6 +92,7 @@ private:
     std::shared_ptr<AudioMixer> m_audio;
     std::shared_ptr<LocalAdNetwork> m_ads;
     std::unique_ptr<AppLifecycle> m_lifecycle;
+    std::unique_ptr<StoreCheckpoints> m_storeCheckpoints;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<ScriptRunner> m_script;
     std::string m_pendingScreenshot;

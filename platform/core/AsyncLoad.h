@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -10,10 +9,20 @@ namespace gh
 {
 
 class Scene;
+class SceneBuild;
 
-/// A scene load running on a loader thread. Progress rises from 0 toward 0.9 while the scene is built,
-/// is exactly 0.9 once it is built while activation is switched off, and the engine swaps it in on the
-/// main thread (at the end of a frame) once activation is allowed; then it is done and progress is 1.
+/// How much of a frame a sliced load may take: its steps stop once `seconds` have passed, or after
+/// `steps` steps when that is above 0 (a count does not depend on the machine's speed: tests).
+struct SliceBudget
+{
+    double seconds = 0.008;
+    int steps = 0;
+};
+
+/// A scene load that runs on a loader thread, or without threads in slices between frames. Progress rises
+/// from 0 toward 0.9 while the scene is built, is exactly 0.9 once it is built while activation is
+/// switched off, and the engine swaps it in on the main thread (at the end of a frame) once activation is
+/// allowed; then it is done and progress is 1.
 class AsyncLoad
 {
 public:
@@ -30,24 +39,39 @@ public:
     [[nodiscard]] bool isDone() const { return m_done.load(); }
     [[nodiscard]] bool allowSceneActivation() const { return m_allowActivation.load(); }
     void setAllowSceneActivation(bool allow) { m_allowActivation = allow; }
+    /// True when the load runs in slices on the main thread rather than on a loader thread.
+    [[nodiscard]] bool sliced() const { return m_sliced; }
 
     // Engine side.
-    void startBuilding(std::function<std::unique_ptr<Scene>(const std::function<void(float)>&)> build);
-    /// The built scene once ready (empty before; also empty after it was taken or when building failed).
+    /// Runs `build` to its end on a loader thread (a build with threads only).
+    void startThread(std::unique_ptr<SceneBuild> build);
+    /// Keeps `build` to be run in slices (runSlice) on the calling thread.
+    void startSlices(std::unique_ptr<SceneBuild> build);
+    /// A sliced load: runs steps of the build until it is built or the budget is spent (at least one step).
+    void runSlice(const SliceBudget& budget);
+    /// True once the build has ended, with a scene or with an error.
     [[nodiscard]] bool ready() const { return m_ready.load(); }
+    /// The built scene once ready (empty before; also empty after it was taken or when building failed).
     [[nodiscard]] std::unique_ptr<Scene> takeScene();
-    /// Blocks until the loader thread has built the scene (or failed).
+    /// Shutdown: waits for a loader thread, then drops whatever was built.
+    void abandon();
+    /// Returns once the scene is built (or failed): waits for the loader thread, or runs every slice left.
     void waitUntilBuilt();
     [[nodiscard]] const std::string& error() const { return m_error; }
     void markDone() { m_done = true; }
 
 private:
+    /// One step of the build, with its failure kept as the load's error; false once the build has ended.
+    bool stepBuild();
+
     std::string m_sceneName;
     int m_buildIndex;
-    std::atomic<float> m_buildProgress{0.0f};
     std::atomic<bool> m_ready{false};
     std::atomic<bool> m_done{false};
     std::atomic<bool> m_allowActivation{true};
+    bool m_sliced = false;
+    /// Set before the build starts and dropped once the scene is taken, on the main thread.
+    std::unique_ptr<SceneBuild> m_build;
     std::unique_ptr<Scene> m_scene;
     std::string m_error;
     std::thread m_thread;

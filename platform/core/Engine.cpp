@@ -34,6 +34,7 @@ void Engine::removeSystem(EngineSystem& system)
 
 void Engine::runFrame(float unscaledSeconds)
 {
+    m_scenes.beginFrame();
     Scene& persistent = m_scenes.persistentScene();
     for (EngineSystem* s : m_systems)
         s->beginFrame(*this);

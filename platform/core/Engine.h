@@ -24,9 +24,9 @@ class StepFunction;
 /// The engine: clocks, log, scenes, the subsystems that take part in a frame, and the services that
 /// components look up (renderer, audio, input, preference store). One per game process or test.
 ///
-/// Frame order (runFrame): systems' beginFrame (input) → starts → fixed steps (components' fixedUpdate,
-/// then each system's fixedStep: the physics world and its callbacks) → starts → update → step functions
-/// → delayed calls due → lateUpdate → systems' render → end of frame (destructions, scene loads) →
+/// Frame order (runFrame): a sliced scene load's slice → systems' beginFrame (input) → starts → fixed steps
+/// (components' fixedUpdate, then each system's fixedStep: the physics world and its callbacks) → starts → update →
+/// step functions → delayed calls due → lateUpdate → systems' render → end of frame (destructions, scene loads) →
 /// systems' endFrame.
 class Engine
 {

@@ -8,13 +8,7 @@ namespace gh
 
 void Preparable::prepareScene(Scene& scene, const std::function<void(float)>& progress)
 {
-    GH_ASSERT(!scene.live(), "a scene is prepared while dormant, before it goes live");
-    // The components as the scene was built, in waking order.
-    std::vector<Preparable*> preparables;
-    for (const auto& object : scene.objects())
-        for (const auto& component : object->components())
-            if (auto* preparable = dynamic_cast<Preparable*>(component.get()))
-                preparables.push_back(preparable);
+    const std::vector<Preparable*> preparables = preparablesOf(scene);
     const auto steps = static_cast<float>(2 * preparables.size());
     for (size_t i = 0; i < preparables.size(); ++i)
     {
@@ -28,6 +22,18 @@ void Preparable::prepareScene(Scene& scene, const std::function<void(float)>& pr
         if (progress)
             progress(static_cast<float>(preparables.size() + i + 1) / steps);
     }
+}
+
+std::vector<Preparable*> Preparable::preparablesOf(Scene& scene)
+{
+    GH_ASSERT(!scene.live(), "a scene is prepared while dormant, before it goes live");
+    // The components as the scene was built, in waking order.
+    std::vector<Preparable*> preparables;
+    for (const auto& object : scene.objects())
+        for (const auto& component : object->components())
+            if (auto* preparable = dynamic_cast<Preparable*>(component.get()))
+                preparables.push_back(preparable);
+    return preparables;
 }
 
 bool Preparable::wakesWithScene(const SceneObject& object)

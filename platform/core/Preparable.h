@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 namespace gh
 {
@@ -9,16 +10,17 @@ class Scene;
 class SceneObject;
 
 /// A component whose waking work is mostly pure computation (height grids, merged meshes) that can be done
-/// ahead on the loader thread while its scene is still dormant, so that waking on the main thread only
-/// hands over what was made. prepare() may touch nothing but its own scene and thread-safe asset caches; it
-/// records what its work was made from (places, other objects' data; its own fields are taken as loaded),
+/// ahead (on the loader thread, or in slices between frames) while its scene is still dormant, so that waking on the
+/// main thread only hands over what was made. prepare() may touch nothing but its own scene and thread-safe asset
+/// caches; it records what its work was made from (places, other objects' data; its own fields are taken as loaded),
 /// and awake() uses the work only when that is unchanged, otherwise it does the work itself, as a scene
 /// loaded at once does.
 class Preparable
 {
 public:
     virtual ~Preparable() = default;
-    /// Does the work of awake ahead; runs on the loader thread, in the order in which the scene's objects wake.
+    /// Does the work of awake ahead; runs on the loader thread (or between frames), in the order in which the scene's
+    /// objects wake.
     virtual void prepare() {}
     /// Does the work of start ahead, once every component of the scene has prepared what it makes on waking.
     virtual void prepareStart() {}
@@ -27,6 +29,8 @@ public:
     /// each object's components in order (the order goLive wakes them in), then prepareStart() in the same
     /// order; `progress` gets 0 … 1.
     static void prepareScene(Scene& scene, const std::function<void(float)>& progress);
+    /// The Preparable components of the dormant `scene` in the order prepareScene runs them.
+    [[nodiscard]] static std::vector<Preparable*> preparablesOf(Scene& scene);
     /// True when `object` is active in the hierarchy once its dormant scene goes live (it wakes then).
     [[nodiscard]] static bool wakesWithScene(const SceneObject& object);
 };

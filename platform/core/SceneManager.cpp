@@ -3,22 +3,18 @@
 #include "platform/core/AsyncLoad.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
-#include "platform/core/Preparable.h"
+#include "platform/core/PreparedSceneBuild.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneBuild.h"
 #include "platform/core/SceneSource.h"
+#include "platform/core/Threads.h"
 
 namespace gh
 {
 
-namespace
-{
-// Share of an asynchronous load's progress taken by building the scene; preparing it takes the rest.
-constexpr float kBuildShare = 0.6f;
-} // namespace
-
 SceneManager::SceneManager(Engine& engine)
     : m_engine(engine), m_active(std::make_unique<Scene>(engine, "")),
-      m_persistent(std::make_unique<Scene>(engine, "Persistent"))
+      m_persistent(std::make_unique<Scene>(engine, "Persistent")), m_threaded(threadsEnabled())
 {
     m_active->goLive();
     m_persistent->goLive();
@@ -53,21 +49,25 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex)
         load->markDone();
         return load;
     }
-    SceneSource* source = m_source.get();
-    Engine* engine = &m_engine;
-    load->startBuilding(
-        [source, engine, name](const std::function<void(float)>& progress)
-        {
-            // Reading and building the scene, then the work its components can do before waking.
-            std::unique_ptr<Scene> scene =
-                source->build(*engine, name, [&progress](float p) { progress(p * kBuildShare); });
-            if (scene)
-                Preparable::prepareScene(*scene,
-                                         [&progress](float p) { progress(kBuildShare + p * (1.0f - kBuildShare)); });
-            return scene;
-        });
+    // Reading and building the scene, then the work its components can do before waking.
+    auto build = std::make_unique<PreparedSceneBuild>(m_source->beginBuild(m_engine, name));
+    if (m_threaded)
+        load->startThread(std::move(build));
+    else
+        load->startSlices(std::move(build));
     m_async = load;
     return load;
+}
+
+void SceneManager::setThreaded(bool threaded)
+{
+    m_threaded = threaded && kThreadsBuilt;
+}
+
+void SceneManager::beginFrame()
+{
+    if (m_async)
+        m_async->runSlice(m_sliceBudget);
 }
 
 void SceneManager::loadSceneNow(const std::string& name)
@@ -159,7 +159,7 @@ void SceneManager::unloadAll()
         m_persistent->unload();
     }
     if (m_async)
-        (void)m_async->takeScene();
+        m_async->abandon();
     m_async.reset();
 }
 

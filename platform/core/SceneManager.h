@@ -1,18 +1,20 @@
 #pragma once
 
+#include "platform/core/AsyncLoad.h"
+
 #include <memory>
 #include <string>
 
 namespace gh
 {
 
-class AsyncLoad;
 class Engine;
 class Scene;
 class SceneSource;
 
 /// The loaded scenes: the active scene, the persistent scene that holds objects kept across loads, and
-/// the loads requested during a frame (carried out at its end) or running on a loader thread.
+/// the loads requested during a frame (carried out at its end) or running asynchronously: on a loader
+/// thread, or without threads in slices at the start of each frame.
 class SceneManager
 {
 public:
@@ -29,16 +31,26 @@ public:
     void loadScene(const std::string& name);
     /// Loads the scene at `buildIndex` of the build list at the end of the frame.
     void loadScene(int buildIndex);
-    /// Starts building the scene at `buildIndex` on a loader thread; see AsyncLoad.
+    /// Starts building the scene at `buildIndex` on a loader thread, or in slices when threads are off;
+    /// see AsyncLoad.
     std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+    /// Whether asynchronous loads run on a loader thread (default: threadsEnabled()) or in slices between
+    /// frames. Loads started afterwards follow; a build without threads always slices.
+    void setThreaded(bool threaded);
+    [[nodiscard]] bool threaded() const { return m_threaded; }
+    /// How much of each frame a sliced load may take.
+    void setSliceBudget(const SliceBudget& budget) { m_sliceBudget = budget; }
+    /// Start of a frame: a sliced load takes its slice.
+    void beginFrame();
     /// Builds and activates the named scene now (boot, tests). Throws SceneLoadError.
     void loadSceneNow(const std::string& name);
     /// Makes an already built scene the active one now (tests).
     void activate(std::unique_ptr<Scene> scene);
     /// True while an asynchronous load is running or waiting.
     [[nodiscard]] bool asyncLoadInProgress() const { return static_cast<bool>(m_async); }
-    /// Blocks until a running asynchronous load has built its scene. Headless runs call it before each
-    /// frame, so that a run takes the same frames whatever the loader thread's speed.
+    /// Blocks until a running asynchronous load has built its scene (a sliced one runs all its slices).
+    /// Headless runs call it before each frame, so that a run takes the same frames whatever the speed of
+    /// the loader thread or of the machine.
     void waitForAsyncLoad();
 
     /// End of frame: destructions, then the requested load or a finished asynchronous one.
@@ -56,6 +68,8 @@ private:
     std::string m_pendingName;
     bool m_pending = false;
     std::shared_ptr<AsyncLoad> m_async;
+    bool m_threaded;
+    SliceBudget m_sliceBudget;
 };
 
 } // namespace gh

@@ -10,6 +10,7 @@ namespace gh
 
 class Engine;
 class Scene;
+class SceneBuild;
 
 /// A scene could not be loaded: the message names the file, the object and the field.
 class SceneLoadError : public std::runtime_error
@@ -32,6 +33,9 @@ public:
     /// Builds the scene dormant; calls `progress` with 0 … 1 as it goes. Throws SceneLoadError.
     [[nodiscard]] virtual std::unique_ptr<Scene> build(Engine& engine, const std::string& name,
                                                        const std::function<void(float)>& progress) = 0;
+    /// Starts building the scene dormant in small steps (see SceneBuild). The default builds it whole in
+    /// the first step; a source whose scenes are large overrides it. The same rules as build() hold.
+    [[nodiscard]] virtual std::unique_ptr<SceneBuild> beginBuild(Engine& engine, const std::string& name);
 };
 
 } // namespace gh

@@ -40,6 +40,8 @@ public:
     [[nodiscard]] int indexOf(const std::string& name) const override;
     [[nodiscard]] std::unique_ptr<Scene> build(Engine& engine, const std::string& name,
                                                const std::function<void(float)>& progress) override;
+    /// The same build in steps (a SceneFileBuild): the file, each object, the sections.
+    [[nodiscard]] std::unique_ptr<SceneBuild> beginBuild(Engine& engine, const std::string& name) override;
 
     /// Builds a scene from a document already in memory (tests, tools).
     [[nodiscard]] std::unique_ptr<Scene> buildFromJson(Engine& engine, const Json& document, const std::string& file,
@@ -52,8 +54,7 @@ public:
     [[nodiscard]] AssetRegistry& assets() const { return m_assets; }
 
 private:
-    void buildObjects(Scene& scene, const std::vector<ObjectEntry>& entries, LoadContext& ctx,
-                      const std::function<void(float)>& progress);
+    friend class SceneFileBuild; // reads the files and sections as build() would
 
     const TypeRegistry& m_types;
     AssetRegistry& m_assets;

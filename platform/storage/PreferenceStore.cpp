@@ -1,6 +1,7 @@
 #include "platform/storage/PreferenceStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/storage/StorageSync.h"
 #include "platform/storage/WalCheckpointer.h"
 #include "platform/storage/WalIndexWatch.h"
 
@@ -109,6 +110,14 @@ Attempt tryOpen(const std::string& path, const PreferenceStore::Settings& settin
         return classify(db, rc, path);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, settings.openBusyTimeoutMs);
+    // One connection keeps the write-ahead log but holds the file for itself: set before the first read,
+    // exclusive locking keeps the wal-index in the connection's own memory, so no -shm file is mapped or
+    // locked. A file system without shared memory (the browser's in-memory one) serves it, the file keeps
+    // the format the threaded store writes, and a commit still appends to the log only. A rollback journal
+    // would write every page twice and sync the journal and the file on each commit.
+    if (!settings.threads)
+        if (rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            return classify(db, rc, path);
     if (readOnly)
     {
         std::string count;
@@ -185,6 +194,8 @@ std::shared_ptr<PreferenceStore> PreferenceStore::open(const std::string& direct
                                                        Settings settings)
 {
     const std::string path = (fs::path(directory) / kFileName).string();
+    if constexpr (!kThreadsBuilt)
+        settings.threads = false;
     sqlite3* db = nullptr;
     Attempt attempt = tryOpen(path, settings, false, db);
     if (attempt.outcome == Opened::Unusable)
@@ -247,6 +258,8 @@ PreferenceStore::~PreferenceStore()
         sqlite3_finalize(stmt);
     // The last connection to close checkpoints the log into the file and removes it.
     sqlite3_close(m_db);
+    if (m_sync && m_mode == Mode::ReadWrite)
+        m_sync->committed();
 }
 
 bool PreferenceStore::prepareStatements(std::string& error)
@@ -274,9 +287,11 @@ bool PreferenceStore::prepareStatements(std::string& error)
     if (sqlite3_step(m_dataVersion) == SQLITE_ROW)
         m_seenDataVersion = sqlite3_column_int64(m_dataVersion, 0);
     sqlite3_reset(m_dataVersion);
-    m_watch = std::make_unique<WalIndexWatch>(m_db);
     // The hook replaces SQLite's automatic checkpoint, which would run inside a commit.
     sqlite3_wal_hook(m_db, &PreferenceStore::onCommit, this);
+    if (!m_settings.threads)
+        return true;
+    m_watch = std::make_unique<WalIndexWatch>(m_db);
     if (m_settings.checkpointPages > 0 && m_mode == Mode::ReadWrite)
         m_checkpointer = std::make_unique<WalCheckpointer>(m_path, m_log, m_settings.vfs);
     return true;
@@ -289,9 +304,13 @@ int PreferenceStore::onCommit(void* self, sqlite3*, const char*, int pages)
         ++store->m_logRestarts;
     store->m_logPages = pages;
     const Settings& settings = store->m_settings;
-    if (store->m_checkpointer && pages >= settings.checkpointPages)
+    if (settings.checkpointPages <= 0 || pages < settings.checkpointPages)
+        return SQLITE_OK;
+    if (store->m_checkpointer)
         store->m_checkpointer->request(settings.completeCheckpointPages > 0 &&
                                        pages >= settings.completeCheckpointPages);
+    else if (!settings.threads)
+        store->m_checkpointDue = true; // run once the commit is done (afterCommit)
     return SQLITE_OK;
 }
 
@@ -299,6 +318,42 @@ void PreferenceStore::checkpointNow()
 {
     if (m_checkpointer)
         m_checkpointer->checkpointNow();
+    else if (!m_settings.threads)
+        checkpoint();
+}
+
+void PreferenceStore::checkpoint()
+{
+    if (m_mode != Mode::ReadWrite)
+        return;
+    if (m_checkpointer)
+        m_checkpointer->request();
+    else if (!m_settings.threads)
+    {
+        checkpointHere();
+        if (m_sync)
+            m_sync->committed();
+    }
+}
+
+void PreferenceStore::checkpointHere()
+{
+    m_checkpointDue = false;
+    // The only connection: nothing reads or writes meanwhile, so the whole log is copied and cut to nothing
+    // (a short log file keeps what a sync of the files must copy small).
+    const int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        m_log.warning("preference store " + m_path + ": checkpoint failed (" + sqlite3_errmsg(m_db) + ")");
+    else
+        ++m_ownCheckpoints;
+}
+
+void PreferenceStore::afterCommit()
+{
+    if (m_checkpointDue)
+        checkpointHere();
+    if (m_sync)
+        m_sync->committed();
 }
 
 void PreferenceStore::fail(const std::string& what) const
@@ -377,11 +432,14 @@ bool PreferenceStore::setString(const std::string& key, std::string_view value)
 
 bool PreferenceStore::noOutsideWrite()
 {
-    return m_watch->unchangedSinceMark() || confirmNoOutsideWrite();
+    // Without the watch the store is one connection holding the file for itself: nobody else writes.
+    return !m_watch || m_watch->unchangedSinceMark() || confirmNoOutsideWrite();
 }
 
 bool PreferenceStore::confirmNoOutsideWrite()
 {
+    if (!m_watch)
+        return true;
     // Mark first: a commit after this shows in the header; one before it shows in data_version, which
     // moves when another connection (another process) has committed since the last look.
     m_watch->mark();
@@ -431,6 +489,7 @@ bool PreferenceStore::write(const std::string& key, Committed value)
     // The value is known to be the latest only when no other process has written in the meantime.
     if (confirmNoOutsideWrite())
         m_committed[key] = std::move(value);
+    afterCommit();
     return true;
 }
 
@@ -446,7 +505,10 @@ bool PreferenceStore::deleteKey(const std::string& key)
         return false;
     }
     if (sqlite3_changes(m_db) > 0)
+    {
         ++m_commits;
+        afterCommit();
+    }
     (void)confirmNoOutsideWrite();
     return true;
 }

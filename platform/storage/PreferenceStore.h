@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Threads.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,13 +16,16 @@ namespace gh
 {
 
 class Log;
+class StorageSync;
 class WalCheckpointer;
 class WalIndexWatch;
 
 /// The game's persistent key-value store of 32-bit integers and texts: one SQLite file in the data
 /// directory, in WAL mode with synchronous NORMAL, one transaction per write, values bound as parameters.
-/// Every completed write survives a crash of the game. Checkpoints run on a background connection, never
-/// inside a write. A write of the value a key already holds, as this store last committed it with no
+/// Every completed write survives a crash of the game. Checkpoints never run inside a write: with threads
+/// they run on a background connection; without, the store keeps to one connection that holds the file
+/// for itself and checkpoints at quiet moments (checkpoint()) and after a write that took the log past
+/// its length. A write of the value a key already holds, as this store last committed it with no
 /// delete or outside write since, commits nothing. Used from one thread (the main thread).
 class PreferenceStore
 {
@@ -41,6 +46,9 @@ public:
         int openBusyTimeoutMs = 2000;
         /// The SQLite VFS to open the file through (nullptr: the default one); tests inject faults so.
         const char* vfs = nullptr;
+        /// A background connection checkpoints on a thread of its own; false: one connection, no thread
+        /// (the default where threads are off, see threadsEnabled()).
+        bool threads = threadsEnabled();
 
         /// For a command-line tool: no frame to keep, so a write waits as long as opening does for a game
         /// that holds the store for a moment.
@@ -122,8 +130,16 @@ public:
     [[nodiscard]] long logRestarts() const { return m_logRestarts; }
     /// How often a write that found the disk full checkpointed the log and cut it to nothing (tests).
     [[nodiscard]] long logTruncations() const { return m_logTruncations; }
-    /// Runs a background checkpoint and waits for it (tests and benchmarks).
+    /// Runs a background checkpoint and waits for it (tests and benchmarks); without threads, checkpoint().
     void checkpointNow();
+    /// A quiet moment (a scene swap, the game paused or quitting): with threads, asks the background
+    /// connection for a checkpoint and returns at once; without, copies the log into the file and cuts it
+    /// to nothing on this connection, then tells the sync.
+    void checkpoint();
+    /// Who is told when the files hold a new durable state (nullptr: nobody, the desktop's case).
+    void setSync(std::shared_ptr<StorageSync> sync) { m_sync = std::move(sync); }
+    /// Checkpoints this connection ran itself (tests).
+    [[nodiscard]] long ownCheckpoints() const { return m_ownCheckpoints; }
 
 private:
     /// A value as this store last committed it.
@@ -145,6 +161,9 @@ private:
     [[nodiscard]] int upsert(const std::string& key, const Committed& value);
     /// Steps a prepared lookup of `key`; true when a row is ready to read (reset it afterwards).
     [[nodiscard]] bool lookUp(const std::string& key) const;
+    /// After a write or delete committed: the checkpoint a long log asks for, then the sync.
+    void afterCommit();
+    void checkpointHere();
     void fail(const std::string& what) const;
     static int onCommit(void* self, sqlite3* db, const char* schema, int pages);
 
@@ -160,6 +179,9 @@ private:
     sqlite3_stmt* m_list = nullptr;
     std::unique_ptr<WalCheckpointer> m_checkpointer;
     std::unique_ptr<WalIndexWatch> m_watch;
+    std::shared_ptr<StorageSync> m_sync;
+    bool m_checkpointDue = false;
+    long m_ownCheckpoints = 0;
     std::unordered_map<std::string, Committed> m_committed;
     long long m_seenDataVersion = -1;
     long m_commits = 0;

@@ -1,5 +1,6 @@
 #include "platform/storage/WalCheckpointer.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 
 #include <sqlite3.h>
@@ -20,7 +21,11 @@ WalCheckpointer::WalCheckpointer(const std::string& path, Log& log, const char* 
     // The checkpoint syncs the log before copying and the database after, as synchronous NORMAL asks.
     sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(m_db, 1000);
+#if GEARHAUL_THREADS
     m_thread = std::thread([this] { run(); });
+#else
+    GH_ASSERT(false, "a background checkpointer in a build without threads: open the store with threads off");
+#endif
 }
 
 WalCheckpointer::~WalCheckpointer()

@@ -122,6 +122,35 @@ TEST_P(PreparedLevelTest, ALevelLoadedAsynchronouslyEqualsOneLoadedAtOnce)
     expectSame(atOnce, snapshot(engine.activeScene()), level.scene);
 }
 
+TEST_P(PreparedLevelTest, ALevelLoadedInSlicesEqualsOneLoadedOnTheLoaderThread)
+{
+    const LevelCase& level = GetParam();
+    SaveState::settingsbutton = level.quality;
+    const int index = reader->indexOf(level.scene);
+    const auto loadWith = [&](bool threaded, int& frames)
+    {
+        engine.scenes().setThreaded(threaded);
+        const std::shared_ptr<gh::AsyncLoad> load = engine.scenes().loadSceneAsync(index);
+        EXPECT_EQ(load->sliced(), !threaded);
+        if (threaded)
+            engine.scenes().waitForAsyncLoad();
+        for (frames = 0; frames < 100000 && !load->isDone(); ++frames)
+            engine.runFrame(kFrame); // swaps in at the end of the frame that finds it built
+        EXPECT_TRUE(load->error().empty()) << load->error();
+        for (int i = 0; i < 2; ++i)
+            engine.runFrame(kFrame);
+        return snapshot(engine.activeScene());
+    };
+    int threadedFrames = 0;
+    const std::vector<std::string> threaded = loadWith(true, threadedFrames);
+    // Small slices, so that the build spreads over many frames whatever the machine's speed.
+    engine.scenes().setSliceBudget({.seconds = 1e9, .steps = 16});
+    int slicedFrames = 0;
+    expectSame(threaded, loadWith(false, slicedFrames), level.scene);
+    EXPECT_EQ(threadedFrames, 1);
+    EXPECT_GT(slicedFrames, 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, PreparedLevelTest,
                          ::testing::Values(LevelCase{"OpenWorld", 0}, // the High scenery stays, all snaps and batches
                                            LevelCase{"OpenWorld", 2}, // the Ultra scenery wakes at start

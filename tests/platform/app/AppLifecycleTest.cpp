@@ -3,9 +3,11 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/storage/PreferenceStore.h"
 
 #include <SDL2/SDL.h>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -94,6 +96,27 @@ TEST_F(LifecycleFixture, TurningAwayPausesAndHoldsTheSoundComingBackLetsItGoOn)
         EXPECT_EQ(running->calls, steps[i].told);
     }
     EXPECT_TRUE(disabled->calls.empty()) << "only running components are told";
+}
+
+// Going to the background is a quiet moment: a store on one connection checkpoints then, and only then.
+TEST_F(LifecycleFixture, GoingToTheBackgroundCheckpointsTheStore)
+{
+    std::string dir = (std::filesystem::temp_directory_path() / "gearhaul-lifecycle-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    {
+        std::string error;
+        auto store = gh::PreferenceStore::open(dir, engine.log(), error, {.threads = false});
+        ASSERT_TRUE(store) << error;
+        engine.setService(store);
+        ASSERT_TRUE(store->setInt("Controller", 1));
+        lifecycle.handleEvent(appEvent(SDL_APP_DIDENTERFOREGROUND));
+        EXPECT_EQ(store->ownCheckpoints(), 0) << "coming back is no quiet moment";
+        lifecycle.handleEvent(appEvent(SDL_APP_WILLENTERBACKGROUND));
+        EXPECT_EQ(store->ownCheckpoints(), 1);
+        EXPECT_EQ(std::filesystem::file_size(store->path() + "-wal"), 0u);
+        engine.setService(std::shared_ptr<gh::PreferenceStore>());
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // SDL's dummy driver opens a real (silent) device, so the removal and return of the game's output can be
