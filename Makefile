@@ -58,7 +58,7 @@ web-deps:
 
 web: web-deps
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DGEARHAUL_TESTS=OFF \
-		-DGEARHAUL_BENCH=OFF -DGEARHAUL_WEB_DEPS=$$(scripts/web-deps --print-prefix) > /dev/null
+		-DGEARHAUL_BENCH=OFF -DGEARHAUL_THREADS=OFF -DGEARHAUL_WEB_DEPS=$$(scripts/web-deps --print-prefix) > /dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target gearhaul
 
 # Serves the web build on http://localhost:$(WEB_PORT)/ (Ctrl-C stops it).

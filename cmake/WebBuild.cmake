@@ -2,6 +2,9 @@
 # builds from Debian's sources (GEARHAUL_WEB_DEPS), the header-only ones from links in that prefix, and
 # WebGL 2 through the OpenGL ES 3 headers instead of libepoxy. The targets have the desktop build's names.
 
+if(GEARHAUL_THREADS)
+    message(FATAL_ERROR "the browser build starts no threads: configure it with -DGEARHAUL_THREADS=OFF")
+endif()
 set(GEARHAUL_WEB_DEPS "" CACHE PATH "The prefix scripts/web-deps installed into")
 if(NOT IS_DIRECTORY "${GEARHAUL_WEB_DEPS}/lib")
     message(FATAL_ERROR "GEARHAUL_WEB_DEPS='${GEARHAUL_WEB_DEPS}' holds no libraries: run scripts/web-deps first")
@@ -69,10 +72,17 @@ function(gearhaul_web_page target)
         -sENVIRONMENT=web
         -sFORCE_FILESYSTEM=1
         -lidbfs.js
+        # For the page: the file system and the run dependencies.
         "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency"
+        "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/deps/sdl_helpers.js"
+        "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=gearhaul_sdl_helpers"
         "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${assets}"
         "SHELL:--preload-file ${font}@${assets}/fonts/DejaVuSans.ttf"
         "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/e2e@/e2e")
+    set_property(
+        TARGET ${target}
+        APPEND
+        PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/deps/sdl_helpers.js)
     add_custom_command(
         TARGET ${target}
         POST_BUILD

@@ -2,6 +2,7 @@
 
 #include "platform/ads/AdSettings.h"
 #include "platform/ads/LocalAdNetwork.h"
+#include "platform/app/BrowserStorageSync.h"
 #include "platform/app/LinkOpener.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/PlatformTypes.h"
@@ -159,6 +160,13 @@ bool GameApp::openStore()
         std::cerr << "gearhaul: no preference store in " << m_options.dataDir << ": " << error << "\n";
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // The data folder lives in memory, mounted from IndexedDB: each durable change is written back, the
+    // state the store opened with first.
+    auto sync = std::make_shared<BrowserStorageSync>();
+    store->setSync(sync);
+    sync->committed();
+#endif
     m_engine.setService(store);
     if (!threadsEnabled())
         m_engine.log().info("running without threads: scene loads in slices, the preference store on one connection");
