@@ -56,9 +56,12 @@ web-deps:
 	@scripts/install-deps --web
 	@JOBS=$(JOBS) scripts/web-deps > /dev/null
 
+# A build configured against another dependency prefix (the script changed) is configured afresh.
 web: web-deps
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DGEARHAUL_TESTS=OFF \
-		-DGEARHAUL_BENCH=OFF -DGEARHAUL_THREADS=OFF -DGEARHAUL_WEB_DEPS=$$(scripts/web-deps --print-prefix) > /dev/null
+	@prefix=$$(scripts/web-deps --print-prefix); \
+	grep -qsx "GEARHAUL_WEB_DEPS:PATH=$$prefix" $(WEB_BUILD)/CMakeCache.txt || rm -f $(WEB_BUILD)/CMakeCache.txt; \
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DGEARHAUL_TESTS=OFF \
+		-DGEARHAUL_BENCH=OFF -DGEARHAUL_THREADS=OFF -DGEARHAUL_WEB_DEPS=$$prefix > /dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target gearhaul
 
 # Serves the web build on http://localhost:$(WEB_PORT)/ (Ctrl-C stops it).
