@@ -6,7 +6,13 @@ FUZZ_SECONDS ?= 600
 WERROR := $(if $(CI),ON,OFF)
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || find platform progress menu levels driving gameplay ads app tests bench -name '*.cpp' -o -name '*.h')
 
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+# emcc's JavaScript tools need Debian's node modules, which a node from elsewhere does not search.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
 .PHONY: play test build deps configure bench sanitize fuzz fuzz-smoke format format-check clean
+.PHONY: web web-deps web-serve web-test
 
 deps:
 	@scripts/install-deps
@@ -44,6 +50,28 @@ fuzz: deps
 sanitize: deps
 	@JOBS=$(JOBS) WERROR=$(WERROR) scripts/sanitize
 
+# The WebAssembly build in $(WEB_BUILD): index.html, index.js, index.wasm and index.data (the packed assets),
+# with the libraries built from Debian's source packages by scripts/web-deps.
+web-deps:
+	@scripts/install-deps --web
+	@JOBS=$(JOBS) scripts/web-deps > /dev/null
+
+# A build configured against another dependency prefix (the script changed) is configured afresh.
+web: web-deps
+	@prefix=$$(scripts/web-deps --print-prefix); \
+	grep -qsx "GEARHAUL_WEB_DEPS:PATH=$$prefix" $(WEB_BUILD)/CMakeCache.txt || rm -f $(WEB_BUILD)/CMakeCache.txt; \
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DGEARHAUL_TESTS=OFF \
+		-DGEARHAUL_BENCH=OFF -DGEARHAUL_THREADS=OFF -DGEARHAUL_WEB_DEPS=$$prefix > /dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target gearhaul
+
+# Serves the web build on http://localhost:$(WEB_PORT)/ (Ctrl-C stops it).
+web-serve: web
+	/usr/bin/python3 scripts/web-serve $(WEB_BUILD) $(WEB_PORT)
+
+# Plays the web build in headless Chromium and checks it there (scripts/web-test).
+web-test: web
+	/usr/bin/python3 scripts/web-test $(WEB_BUILD)
+
 format:
 	@clang-format -i $(SOURCES)
 
@@ -51,4 +79,4 @@ format-check:
 	@clang-format --dry-run --Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-asan build-tsan build-fuzz

@@ -14,12 +14,12 @@
 #include "app/GameSetup.h"
 #include "platform/core/AsyncLoad.h"
 #include "platform/core/SceneSource.h"
+#include "platform/render/Gl.h"
 #include "progress/SaveState.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <epoxy/gl.h>
 #include <filesystem>
 #include <string>
 #include <thread>

@@ -6,10 +6,10 @@
 #include "menu/MenuScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 #include <filesystem>
 
 namespace

@@ -7,10 +7,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Gl.h"
 #include "progress/SaveState.h"
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 #include <filesystem>
 #include <string>
 

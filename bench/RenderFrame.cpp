@@ -5,11 +5,11 @@
 // frame (the GL driver's threads included): on a busy machine it moves far less than the wall time.
 #include "BenchGame.h"
 #include "app/GameSetup.h"
+#include "platform/render/Gl.h"
 #include "progress/SaveState.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 #include <filesystem>
 #include <sys/resource.h>
 

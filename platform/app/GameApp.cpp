@@ -2,7 +2,9 @@
 
 #include "platform/ads/AdSettings.h"
 #include "platform/ads/LocalAdNetwork.h"
+#include "platform/app/BrowserStorageSync.h"
 #include "platform/app/LinkOpener.h"
+#include "platform/app/MainLoop.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/app/SchemaCommand.h"
 #include "platform/app/ScriptRunner.h"
@@ -54,6 +56,12 @@ constexpr const char* kDemoScript = "scripts/demo.script";
 constexpr const char* kWindowIcon = "icons/gearhaul-64.png";
 constexpr const char* kGamepadMappings = "settings/gamecontrollerdb.txt";
 constexpr const char* kInputBindings = "input.json";
+#ifdef __EMSCRIPTEN__
+// The browser paces frames by its animation frames, and a sleep there would block the page.
+constexpr bool kSleepToPace = false;
+#else
+constexpr bool kSleepToPace = true;
+#endif
 
 // "1:05" for 65 seconds.
 std::string clockText(double seconds)
@@ -155,6 +163,13 @@ bool GameApp::openStore()
         std::cerr << "gearhaul: no preference store in " << m_options.dataDir << ": " << error << "\n";
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // The data folder lives in memory, mounted from IndexedDB: each durable change is written back, the
+    // state the store opened with first.
+    auto sync = std::make_shared<BrowserStorageSync>();
+    store->setSync(sync);
+    sync->committed();
+#endif
     m_engine.setService(store);
     if (!threadsEnabled())
         m_engine.log().info("running without threads: scene loads in slices, the preference store on one connection");
@@ -381,7 +396,13 @@ int GameApp::run()
 {
     if (!start())
         return 2;
-    runFrames();
+    beginFrames();
+    return runMainLoop([this] { return runFrame(); }, [this] { return finishRun(); });
+}
+
+int GameApp::finishRun()
+{
+    endFrames();
     if (auto* store = m_engine.service<PreferenceStore>())
         store->checkpoint(); // quitting: a quiet moment
     if (m_options.demo && m_script)
@@ -431,7 +452,7 @@ float GameApp::frameSeconds()
     // Real time, paced to the target frame rate (vsync paces too; this covers windows without it).
     const int fps = m_engine.time().targetFrameRate();
     double now = clockSeconds();
-    if (fps > 0 && m_lastFrameClock >= 0.0)
+    if (kSleepToPace && fps > 0 && m_lastFrameClock >= 0.0)
     {
         const double due = m_lastFrameClock + 1.0 / fps;
         if (now < due)
@@ -445,49 +466,59 @@ float GameApp::frameSeconds()
     return seconds;
 }
 
-void GameApp::runFrames()
+void GameApp::beginFrames()
 {
-    const std::string boot = m_reader->sceneAt(0);
-    const std::string next = nextSceneAfterBoot();
-    long limit = m_options.frames;
-    if (limit < 0 && !m_script && m_options.headless)
-        limit = kHeadlessTourFrames;
-    for (long frame = 0; !m_engine.quitRequested() && (limit < 0 || frame < limit); ++frame)
+    m_bootScene = m_reader->sceneAt(0);
+    m_nextScene = nextSceneAfterBoot();
+    m_frameLimit = m_options.frames;
+    if (m_frameLimit < 0 && !m_script && m_options.headless)
+        m_frameLimit = kHeadlessTourFrames;
+    m_frame = 0;
+}
+
+bool GameApp::runFrame()
+{
+    if (m_engine.quitRequested() || (m_frameLimit >= 0 && m_frame >= m_frameLimit))
+        return false;
+    const long frame = m_frame++;
+    if (frame == 1 && !m_nextScene.empty() && m_engine.activeScene().name() == m_bootScene)
+        m_engine.scenes().loadScene(m_nextScene);
+    if (m_window)
     {
-        if (frame == 1 && !next.empty() && m_engine.activeScene().name() == boot)
-            m_engine.scenes().loadScene(next);
-        if (m_window)
+        const auto onEvent = [this](const SDL_Event& e)
         {
-            const auto onEvent = [this](const SDL_Event& e)
-            {
-                m_input->handleEvent(e);
-                m_lifecycle->handleEvent(e);
-            };
-            if (!m_window->pollEvents(onEvent))
-                m_engine.quit(0);
-            const glm::ivec2 size = m_window->drawableSize();
-            m_renderer->setOutputSize(size);
-            m_ui->setScreenSize(glm::vec2(size));
-            m_input->setWindowSize(glm::vec2(m_window->pointSize()));
-        }
-        if (m_script)
-            m_script->beforeFrame();
-        if (m_engine.quitRequested())
-            break;
-        if (m_options.headless)
-            m_engine.scenes().waitForAsyncLoad();
-        m_engine.runFrame(frameSeconds());
-        const bool last = limit >= 0 && frame + 1 >= limit;
-        if (m_window && !m_pendingScreenshot.empty())
-        {
-            std::string error;
-            if (!takeScreenshot(m_pendingScreenshot, error))
-                m_engine.log().error(m_pendingScreenshot + ": " + error);
-            m_pendingScreenshot.clear();
-        }
-        if (m_window && !(last && !m_options.screenshot.empty()))
-            m_window->swap();
+            m_input->handleEvent(e);
+            m_lifecycle->handleEvent(e);
+        };
+        if (!m_window->pollEvents(onEvent))
+            m_engine.quit(0);
+        const glm::ivec2 size = m_window->drawableSize();
+        m_renderer->setOutputSize(size);
+        m_ui->setScreenSize(glm::vec2(size));
+        m_input->setWindowSize(glm::vec2(m_window->pointSize()));
     }
+    if (m_script)
+        m_script->beforeFrame();
+    if (m_engine.quitRequested())
+        return false;
+    if (m_options.headless)
+        m_engine.scenes().waitForAsyncLoad();
+    m_engine.runFrame(frameSeconds());
+    const bool last = m_frameLimit >= 0 && frame + 1 >= m_frameLimit;
+    if (m_window && !m_pendingScreenshot.empty())
+    {
+        std::string error;
+        if (!takeScreenshot(m_pendingScreenshot, error))
+            m_engine.log().error(m_pendingScreenshot + ": " + error);
+        m_pendingScreenshot.clear();
+    }
+    if (m_window && !(last && !m_options.screenshot.empty()))
+        m_window->swap();
+    return true;
+}
+
+void GameApp::endFrames()
+{
     if (m_script && !m_script->finished() && !m_engine.quitRequested())
     {
         std::cerr << m_options.script << ": the frame limit came before the end of the script\n";

@@ -72,7 +72,13 @@ private:
     [[nodiscard]] SceneObject* pickSceneObject(glm::vec2 screenPixel);
     [[nodiscard]] bool takeScreenshot(const std::string& path, std::string& error);
     [[nodiscard]] ScriptRunner::Hooks scriptHooks();
-    void runFrames();
+    /// The frame loop in three parts, so that the browser can drive it a frame at a time.
+    void beginFrames();
+    /// One frame; false once the game quit or the frame limit was reached (nothing was run then).
+    [[nodiscard]] bool runFrame();
+    void endFrames();
+    /// After the last frame: the demo summary and the --screenshot picture; returns the exit status.
+    [[nodiscard]] int finishRun();
     [[nodiscard]] float frameSeconds();
 
     Options m_options;
@@ -93,6 +99,10 @@ private:
     std::unique_ptr<ScriptRunner> m_script;
     std::string m_pendingScreenshot;
     double m_lastFrameClock = -1.0;
+    std::string m_bootScene;
+    std::string m_nextScene;
+    long m_frameLimit = -1; ///< frames to run; -1 for no limit
+    long m_frame = 0;       ///< frames run so far
 };
 
 /// The asset folder: --assets, else $GEARHAUL_ASSETS, else an installed game's share/gearhaul/assets beside

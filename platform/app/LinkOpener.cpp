@@ -10,6 +10,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace gh
@@ -132,6 +136,13 @@ bool LinkOpener::openNamed(const std::string& name)
 
 void LinkOpener::launch(const std::string& address)
 {
+#ifdef __EMSCRIPTEN__
+    // In the browser the page opens the address in a new tab (the address was checked to be a web one).
+    // clang-format off
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, address.c_str());
+    // clang-format on
+    return;
+#endif
     reapFinished();
     // Started directly (no shell), so nothing in the address is ever interpreted as a command.
     const char* argv[] = {"xdg-open", address.c_str(), nullptr};

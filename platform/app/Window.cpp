@@ -1,8 +1,9 @@
 #include "platform/app/Window.h"
 
+#include "platform/render/Gl.h"
+
 #include <SDL.h>
 #include <cstdlib>
-#include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
 namespace gh

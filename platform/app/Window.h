@@ -29,7 +29,7 @@ struct WindowOptions
     int fullscreenKey = 0x40000044;
 };
 
-/// The game window with its OpenGL 3.3 core context (functions through libepoxy). One per process.
+/// The game window with its OpenGL 3.3 core context (functions through platform/render/Gl.h). One per process.
 /// Events are read by pollEvents and handed to the callback; the window handles resize, full-screen
 /// key and quit itself and still passes every event on.
 class Window

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 
 namespace gh
@@ -34,7 +34,12 @@ GroundSurface surfaceUnder(const RaycastHit& hit, const GroundOverlays* overlays
 /// Bitwise equality: a round of the solve that changes no bit of its state is a fixed point.
 bool same(float a, float b)
 {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    // memcpy rather than std::bit_cast, which the browser build's C++ library lacks.
+    std::uint32_t bitsA = 0;
+    std::uint32_t bitsB = 0;
+    std::memcpy(&bitsA, &a, sizeof bitsA);
+    std::memcpy(&bitsB, &b, sizeof bitsB);
+    return bitsA == bitsB;
 }
 
 bool same(const glm::vec3& a, const glm::vec3& b)

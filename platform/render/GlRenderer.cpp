@@ -1,6 +1,7 @@
 #include "platform/render/GlRenderer.h"
 
 #include "platform/render/Draw2D.h"
+#include "platform/render/Gl.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshPrograms.h"
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>

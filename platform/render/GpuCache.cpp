@@ -1,12 +1,12 @@
 #include "platform/render/GpuCache.h"
 
+#include "platform/render/Gl.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MipChain.h"
 #include "platform/render/Texture.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <epoxy/gl.h>
 #include <optional>
 #include <vector>
 
@@ -203,8 +203,7 @@ void GpuCache::setFiltering(TextureFiltering filtering)
     if (m_maxAnisotropy == 0.0f)
     {
         m_maxAnisotropy = 1.0f;
-        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-            epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+        if (hasGlExtension("GL_EXT_texture_filter_anisotropic") || hasGlExtension("GL_ARB_texture_filter_anisotropic"))
             glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m_maxAnisotropy);
     }
     if (filtering == m_filtering)

@@ -1,9 +1,9 @@
 #include "platform/render/MeshPrograms.h"
 
+#include "platform/render/Gl.h"
 #include "platform/render/Shaders.h"
 
 #include <algorithm>
-#include <epoxy/gl.h>
 
 namespace gh
 {

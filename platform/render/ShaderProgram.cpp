@@ -1,6 +1,7 @@
 #include "platform/render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
+
 #include <vector>
 
 namespace gh

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Gl.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -11,7 +12,6 @@
 #include "platform/render/Renderer.h"
 
 #include <cstdlib>
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 #include "platform/render/Draw2D.h"
+#include "platform/render/Gl.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
@@ -7,7 +8,6 @@
 #include "platform/render/TrailRenderer.h"
 
 #include <algorithm>
-#include <epoxy/gl.h>
 
 namespace
 {
@@ -412,7 +412,7 @@ TEST_F(RenderFixture, ShadersCompileAndLinkAsBothDialects)
 {
     std::string error;
     EXPECT_TRUE(gh::GlRenderer::compileAll(gh::ShaderDialect::Glsl330, error)) << error;
-    if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility"))
+    if (!gh::hasGlExtension("GL_ARB_ES3_compatibility"))
         GTEST_SKIP() << "this GL cannot compile GLSL ES 3.00";
     EXPECT_TRUE(gh::GlRenderer::compileAll(gh::ShaderDialect::GlslEs300, error)) << error;
 }
