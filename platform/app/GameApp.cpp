@@ -131,8 +131,12 @@ bool GameApp::setUp(bool withDataDir)
 
     m_types = std::make_shared<TypeRegistry>();
     m_assets = std::make_shared<AssetRegistry>(assetDirectory(m_options));
+#ifndef __EMSCRIPTEN__
+    // In the browser the data folder is written back to IndexedDB after every save: a mesh cache there would
+    // make each save copy megabytes, so the browser merges its meshes each time instead.
     if (withDataDir)
         m_assets->setCacheDirectory(m_options.dataDir + "/cache");
+#endif
     m_reader = std::make_shared<SceneFileReader>(*m_types, *m_assets);
     m_engine.setService(m_types);
     m_engine.setService(m_assets);
