@@ -6,6 +6,7 @@
 #include "platform/physics/PhysicsRecord.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsRecord.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>

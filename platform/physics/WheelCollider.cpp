@@ -7,6 +7,7 @@
 #include "platform/physics/GroundOverlays.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 #include <array>
