@@ -1,6 +1,6 @@
-#include "platform/render/MeshPrograms.h"
+#include "platform/render/internal/MeshPrograms.h"
 
-#include "platform/render/Shaders.h"
+#include "platform/render/internal/Shaders.h"
 
 #include <algorithm>
 #include <epoxy/gl.h>

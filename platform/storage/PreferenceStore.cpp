@@ -1,8 +1,8 @@
 #include "platform/storage/PreferenceStore.h"
 
 #include "platform/core/Log.h"
-#include "platform/storage/WalCheckpointer.h"
-#include "platform/storage/WalIndexWatch.h"
+#include "platform/storage/internal/WalCheckpointer.h"
+#include "platform/storage/internal/WalIndexWatch.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,5 +1,6 @@
 # Fails when the engine knows the game: a file under platform/ that includes a header of a game folder,
-# or that names a class one of the game folders defines (the names are read from those folders' headers).
+# or that names a class one of the game folders defines (the names are read from those folders' headers);
+# and a game file that includes an engine-internal header (platform/*/internal/).
 # Usage: cmake -DSOURCE_DIR=<repository> -P CheckEngineBoundary.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
@@ -46,8 +47,21 @@ foreach(file ${engine_files})
     endforeach()
 endforeach()
 
+# The game sees the engine only through its public headers.
+foreach(folder ${game_folders})
+    file(GLOB_RECURSE game_files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+    foreach(file ${game_files})
+        file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
+        file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/.*/internal/")
+        foreach(line ${includes})
+            string(STRIP "${line}" line)
+            list(APPEND problems "${relative}: includes an engine-internal header: ${line}")
+        endforeach()
+    endforeach()
+endforeach()
+
 if(problems)
     list(JOIN problems "\n  " report)
-    message(FATAL_ERROR "The engine (platform/) must not know the game:\n  ${report}")
+    message(FATAL_ERROR "The engine (platform/) and the game must stay apart:\n  ${report}")
 endif()
 message(STATUS "platform/: ${type_count} game types checked, none named, no game header included")
