@@ -4,7 +4,7 @@ BENCH_BUILD ?= build-release
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 WERROR := $(if $(CI),ON,OFF)
-SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || find platform progress menu levels driving gameplay ads app tests bench -name '*.cpp' -o -name '*.h')
+SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || find platform content progress menu levels driving gameplay ads app tests bench -name '*.cpp' -o -name '*.h')
 
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080

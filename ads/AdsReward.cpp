@@ -6,6 +6,7 @@
 #include "platform/ads/RewardedVideoAd.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "progress/SaveManager.h"
 
 #include <algorithm>

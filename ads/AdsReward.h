@@ -4,7 +4,7 @@
 #include "platform/ads/AdSubscription.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 #include <memory>
 #include <string>

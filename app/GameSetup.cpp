@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "ads/AdsTypes.h"
+#include "content/ContentAssets.h"
 #include "driving/DrivingTypes.h"
 #include "gameplay/GameplayTypes.h"
 #include "levels/LevelsTypes.h"
@@ -19,10 +20,18 @@ const char* gameVersion()
     return GEARHAUL_VERSION;
 }
 
+gh::NumberOption truckOption()
+{
+    return {{"--truck", 1, 17, true},
+            "--truck N           drive truck N (1 to 17, default 1) in a level started with --scene"};
+}
+
 gh::GameHooks gameHooks()
 {
     gh::GameHooks hooks;
     hooks.version = gameVersion();
+    hooks.assets = contentAssets();
+    hooks.bootScenes = {"Menu", "ProvingGround"};
     hooks.registerTypes = [](gh::TypeRegistry& types)
     {
         registerProgressTypes(types);
@@ -56,7 +65,7 @@ gh::GameHooks gameHooks()
     };
     // As the showroom does when it shows truck N: its number, and exactly its flag. No number: the run's
     // current truck, which is truck 1 in a new run.
-    hooks.chooseTruck = [](gh::Engine&, int truck)
+    hooks.applyChoice = [](gh::Engine&, int truck)
     {
         if (truck <= 0)
             truck = SaveState::truckNum + 1;

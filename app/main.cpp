@@ -12,7 +12,8 @@
 
 int main(int argc, char** argv)
 {
-    const gh::ParsedCommandLine parsed = gh::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const gh::ParsedCommandLine parsed =
+        gh::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), truckOption());
     if (!parsed.error.empty())
     {
         std::cerr << "gearhaul: " << parsed.error << "\n";
@@ -21,7 +22,7 @@ int main(int argc, char** argv)
     const gh::Options& options = parsed.options;
     if (options.help)
     {
-        std::cout << gh::usageText();
+        std::cout << gh::usageText(truckOption());
         return 0;
     }
     if (options.version)

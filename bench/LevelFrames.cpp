@@ -23,7 +23,7 @@ void BM_LevelFrame(benchmark::State& state)
     const std::string scene = kScenes[state.range(0)];
     state.SetLabel(scene);
     gh::Options options = benchOptions("level_" + scene, false);
-    options.truck = 5;
+    options.choice = 5;
     SaveState::settingsbutton = 2;
     {
         gh::GameApp app(options, gameHooks());
@@ -48,7 +48,7 @@ int openWorldObjectCount()
     static const int count = []
     {
         gh::Options options = benchOptions("level_count", false);
-        options.truck = 5;
+        options.choice = 5;
         SaveState::settingsbutton = 2;
         int objects = 0;
         {

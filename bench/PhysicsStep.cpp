@@ -2,6 +2,7 @@
 // truck bodies: four plain ray-and-spring supports under each body (no tyre model), and Bullet's own btRaycastVehicle
 // with the truck's mass, wheels, suspension, stiffness and damping. In all three the bodies stand on their wheels or
 // springs, not on their boxes (the "contacts" counter shows box-ground contact points; it should read 0).
+#include "content/ContentAssets.h"
 #include "driving/CarController.h"
 #include "driving/DrivingTypes.h"
 #include "platform/app/PlatformTypes.h"
@@ -107,7 +108,7 @@ struct Ground
     Ground(int count, Mode m) : mode(m)
     {
         reader = std::make_shared<gh::SceneFileReader>(types, assets);
-        gh::registerPlatformTypes(types, assets, *reader);
+        gh::registerPlatformTypes(types, assets, *reader, contentAssets());
         registerDrivingTypes(types);
         engine.scenes().setSource(reader);
         engine.addSystem(physics);

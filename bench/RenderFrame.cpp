@@ -35,7 +35,7 @@ void BM_RenderFrame(benchmark::State& state)
     const int quality = static_cast<int>(state.range(1));
     state.SetLabel(scene + "/" + kQualities[quality]);
     gh::Options options = benchOptions("render_" + scene, true);
-    options.truck = 5;
+    options.choice = 5;
     SaveState::settingsbutton = quality;
     {
         gh::GameApp app(options, gameHooks());

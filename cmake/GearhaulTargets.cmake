@@ -10,6 +10,21 @@ function(gearhaul_warnings target)
     endif()
 endfunction()
 
+# The headers that most sources of ours include, parsed once per target instead of once per source file:
+# the JSON library (scene files, field tables), glm and the common standard headers; GoogleTest in tests.
+set(GEARHAUL_PCH_HEADERS <algorithm> <functional> <map> <memory> <string> <vector> <glm/glm.hpp>
+                         <glm/gtc/quaternion.hpp> <nlohmann/json.hpp>)
+function(gearhaul_precompile target)
+    if(GEARHAUL_PCH)
+        target_precompile_headers(${target} PRIVATE ${GEARHAUL_PCH_HEADERS} ${ARGN})
+        # With the headers precompiled GCC 12 inlines std::string's copies differently and reports false
+        # bounds and overread warnings inside char_traits.h (as it does -Wrestrict above); clang's checks
+        # (the sanitizer build) stay on.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overread
+                                                 -Wno-stringop-overflow>)
+    endif()
+endfunction()
+
 # A static library from every .cpp file of the calling folder.
 # Usage: gearhaul_library(name DEPS dep1 dep2 ...)
 function(gearhaul_library name)
@@ -23,7 +38,14 @@ function(gearhaul_library name)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    # The engine's internal headers (platform/*/internal/) refuse to compile outside the engine and its tests.
+    set(engine_dir ${CMAKE_SOURCE_DIR}/platform)
+    cmake_path(IS_PREFIX engine_dir "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE in_engine)
+    if(in_engine)
+        target_compile_definitions(${name} PRIVATE GEARHAUL_ENGINE_INTERNAL)
+    endif()
     gearhaul_warnings(${name})
+    gearhaul_precompile(${name})
 endfunction()
 
 # A GoogleTest program from every .cpp file of the calling folder, registered with CTest.
@@ -37,8 +59,9 @@ function(gearhaul_test name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE GEARHAUL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                               GEARHAUL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+                                               GEARHAUL_BINARY_DIR="${CMAKE_BINARY_DIR}" GEARHAUL_ENGINE_INTERNAL)
     gearhaul_warnings(${name})
+    gearhaul_precompile(${name} <gtest/gtest.h>)
     include(GoogleTest)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${ARG_ENV}")
 endfunction()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "driving/Pedal.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// The on-screen brake and reverse pedal (on the object named "Backward"): pressing it brakes the wired
 /// truck, or reverses it once slow; releasing it lets go.

@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/vehicles/WheelEffects.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Axes.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void CarUserControl::describe(gh::TypeBuilder<CarUserControl>& t)
 {

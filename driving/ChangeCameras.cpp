@@ -1,6 +1,7 @@
 #include "driving/ChangeCameras.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void ChangeCameras::describe(gh::TypeBuilder<ChangeCameras>& t)
 {

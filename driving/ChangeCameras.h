@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// Lets the player choose one of five views: exactly one camera and its companion button are active.
 class ChangeCameras : public gh::Component

@@ -8,6 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "driving/DirectionalArrow.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void DirectionalArrow::describe(gh::TypeBuilder<DirectionalArrow>& t)
 {

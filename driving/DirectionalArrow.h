@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// Keeps its object's forward axis pointing at `target`, with the world's up as up.
 class DirectionalArrow : public gh::Component

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Axes.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void DriveCar::describe(gh::TypeBuilder<DriveCar>& t)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// Moves its object freely with the named axes: "Vertical" along its own forward axis, "Horizontal"
 /// turning it about its own up axis.

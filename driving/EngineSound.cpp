@@ -3,6 +3,7 @@
 #include "driving/CarController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "driving/Pedal.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// The on-screen accelerator pedal (on the object named "Forward"): pressing it drives the wired truck
 /// forward, releasing it lets go.

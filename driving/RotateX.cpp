@@ -1,6 +1,7 @@
 #include "driving/RotateX.h"
 
 #include "platform/core/Transform.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void RotateX::describe(gh::TypeBuilder<RotateX>& t)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void RotateY::describe(gh::TypeBuilder<RotateY>& t)
 {

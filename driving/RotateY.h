@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// Spins its object about its own y-axis at `speed` degrees per second of game time.
 class RotateY : public gh::Component

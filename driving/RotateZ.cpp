@@ -1,6 +1,7 @@
 #include "driving/RotateZ.h"
 
 #include "platform/core/Transform.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void RotateZ::describe(gh::TypeBuilder<RotateZ>& t)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// Spins its object about its own z-axis by `speed` degrees every frame (a fixed step per frame).
 class RotateZ : public gh::Component

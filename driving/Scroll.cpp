@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// Scrolls the main texture of its object's own material copy vertically with the game clock (water,
 /// conveyor belts); only this object scrolls.

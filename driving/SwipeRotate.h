@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// Turns its object about its own up axis while a pointer that went down on the object's collider is
 /// held, by the pointer's horizontal movement ("Mouse X") each frame: a drag to the right turns it left.

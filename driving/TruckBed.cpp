@@ -1,6 +1,7 @@
 #include "driving/TruckBed.h"
 
 #include "platform/reflect/LoadContext.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void TruckBed::describe(gh::TypeBuilder<TruckBed>& t)
 {

@@ -1,6 +1,7 @@
 #include "driving/WaypointCircuit.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 #include <cmath>

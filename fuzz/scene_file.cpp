@@ -5,6 +5,7 @@
 // Building needs no GL context: the validator builds the same way, before any window opens.
 
 #include "app/GameSetup.h"
+#include "content/ContentAssets.h"
 #include "fuzz/FuzzScratch.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/core/Engine.h"
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     game->engine.setService(game->assets);
     game->engine.setService(std::make_shared<gh::Axes>());
     gh::SceneFileReader reader(*game->types, *game->assets);
-    gh::registerPlatformTypes(*game->types, *game->assets, reader);
+    gh::registerPlatformTypes(*game->types, *game->assets, reader, contentAssets());
     gameHooks().registerTypes(*game->types);
     return 0;
 }

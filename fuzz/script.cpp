@@ -5,6 +5,7 @@
 // refused or stop with status 1 or 2; it must never crash. Statics a script sets are put back after it.
 
 #include "app/GameSetup.h"
+#include "content/ContentAssets.h"
 #include "fuzz/FuzzScratch.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/app/ScriptRunner.h"
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     gh::fuzz::writeFile(folder / "scenes" / "Stage.json", kStage);
     game->assets = std::make_shared<gh::AssetRegistry>(folder.string());
     game->reader = std::make_shared<gh::SceneFileReader>(*game->types, *game->assets);
-    gh::registerPlatformTypes(*game->types, *game->assets, *game->reader);
+    gh::registerPlatformTypes(*game->types, *game->assets, *game->reader, contentAssets());
     gameHooks().registerTypes(*game->types);
     game->reader->loadBuildList();
     for (const gh::TypeInfo* type : game->types->all())

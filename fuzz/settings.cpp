@@ -5,6 +5,7 @@
 // picks one by its value. Each reader must refuse a bad
 // file with a message (false, or SceneLoadError for the build list) and never throw anything else.
 
+#include "content/RimTextures.h"
 #include "fuzz/FuzzScratch.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/app/LinkOpener.h"
@@ -66,7 +67,7 @@ void readBuildList()
 void readMaterial()
 {
     gh::AssetRegistry assets(folder.string());
-    gh::registerRenderAssets(assets);
+    gh::registerRenderAssets(assets, RimTextures::make);
     std::string error;
     (void)assets.get<gh::Material>("materials/fuzz", &error);
 }

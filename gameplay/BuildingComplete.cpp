@@ -1,6 +1,7 @@
 #include "gameplay/BuildingComplete.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void BuildingComplete::describe(gh::TypeBuilder<BuildingComplete>& t)
 {

@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// The construction-complete panel and its camera view of the construction, closed with one button.
 class BuildingComplete : public gh::Component

@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/reflect/LoadContext.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,6 +4,7 @@
 #include "gameplay/ScoringSystem.h"
 #include "gameplay/TotalScoreOpenWorld.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "progress/SaveManager.h"
 
 void Coin::describe(gh::TypeBuilder<Coin>& t)

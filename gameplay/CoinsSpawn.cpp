@@ -2,6 +2,7 @@
 
 #include "gameplay/Countdown.h"
 #include "gameplay/PlayerTag.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void CoinsSpawn::describe(gh::TypeBuilder<CoinsSpawn>& t)
 {

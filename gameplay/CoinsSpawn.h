@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// The box that starts a timed coin run: it shows the run's coins, clock label and clock picture (whose
 /// Countdown then counts 40 seconds), then goes away until the scene is loaded again.

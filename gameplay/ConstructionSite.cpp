@@ -1,6 +1,7 @@
 #include "gameplay/ConstructionSite.h"
 
 #include "gameplay/PlayerTag.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void ConstructionSite::describe(gh::TypeBuilder<ConstructionSite>& t)
 {

@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// The trigger at the construction site: when the player's truck arrives it shows the
 /// construction-complete panel and its camera view once, then goes away until the scene is loaded again.

@@ -1,6 +1,7 @@
 #include "gameplay/Countdown.h"
 
 #include "platform/core/Engine.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/Label.h"
 
 #include <cmath>

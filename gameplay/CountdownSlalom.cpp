@@ -2,6 +2,7 @@
 
 #include "menu/MenuScene.h"
 #include "platform/core/Engine.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/Label.h"
 
 #include <cmath>

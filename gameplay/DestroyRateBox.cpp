@@ -1,6 +1,7 @@
 #include "gameplay/DestroyRateBox.h"
 
 #include "gameplay/PlayerTag.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void DestroyRateBox::describe(gh::TypeBuilder<DestroyRateBox>& t)
 {

@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// The trigger box on the map that opens the rating prompt when the player's truck drives into it.
 class DestroyRateBox : public gh::Component

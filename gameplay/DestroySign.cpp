@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void DestroySign::describe(gh::TypeBuilder<DestroySign>& t)
 {

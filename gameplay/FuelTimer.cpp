@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/LoadContext.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/Image.h"
 
 void FuelTimer::describe(gh::TypeBuilder<FuelTimer>& t)

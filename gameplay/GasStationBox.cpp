@@ -1,6 +1,7 @@
 #include "gameplay/GasStationBox.h"
 
 #include "gameplay/PlayerTag.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void GasStationBox::describe(gh::TypeBuilder<GasStationBox>& t)
 {

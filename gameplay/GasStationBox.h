@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// A gas station's volume: `charging` is up while the player's truck is inside it. All stations share
 /// the one flag, so leaving any of two overlapping stations lowers it.

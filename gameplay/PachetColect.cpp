@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Events.h"
 #include "platform/core/SceneObject.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "progress/SaveManager.h"
 
 void PachetColect::describe(gh::TypeBuilder<PachetColect>& t)

@@ -6,6 +6,7 @@
 #include "gameplay/PlayerTag.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/render/Camera.h"
 
 void PointerArrow::describe(gh::TypeBuilder<PointerArrow>& t)

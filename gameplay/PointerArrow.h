@@ -2,8 +2,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
+#include <glm/vec3.hpp>
 #include <vector>
 
 class DirectionalArrow;

@@ -4,6 +4,7 @@
 #include "gameplay/TotalScoreOpenWorld.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/Label.h"
 #include "progress/SaveManager.h"
 

@@ -2,6 +2,7 @@
 
 #include "gameplay/PlayerTag.h"
 #include "platform/core/SceneObject.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void PracticeStartCollider::describe(gh::TypeBuilder<PracticeStartCollider>& t)
 {

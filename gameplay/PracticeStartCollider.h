@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// The checkpoint of a practice circuit: the player's truck passing it re-activates the lap line, so a
 /// lap counts only once the truck has been round to here.

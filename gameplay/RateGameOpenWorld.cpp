@@ -3,6 +3,7 @@
 #include "platform/app/LinkOpener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void RateGameOpenWorld::describe(gh::TypeBuilder<RateGameOpenWorld>& t)
 {

@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// The rating panel's two buttons: rate (opens the store page) or close. Either removes the rating box,
 /// so the prompt comes at most once a visit; nothing is stored, so the next visit prompts again.

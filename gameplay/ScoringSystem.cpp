@@ -3,6 +3,7 @@
 #include "gameplay/Coin.h"
 #include "gameplay/PachetColect.h"
 #include "gameplay/ScoreText.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "progress/SaveManager.h"
 
 void ScoringSystem::describe(gh::TypeBuilder<ScoringSystem>& t)

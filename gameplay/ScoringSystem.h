@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// The cargo-value display: "Cargo Value: " and the level score. It refreshes its label, and saves,
 /// in the frame after a coin pickup or a lost package raises its flag; other changes of the level score

@@ -6,6 +6,7 @@
 #include "gameplay/ScoringSystem.h"
 #include "gameplay/TotalScoreOpenWorld.h"
 #include "platform/core/Engine.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "progress/SaveManager.h"
 
 void SlalomFinish::describe(gh::TypeBuilder<SlalomFinish>& t)

@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// The finish of a slalom course. The truck entering its trigger volume ends the run: time stops, the
 /// finish panel shows the run's score and the new gold total, the score is noted as the record's slalom

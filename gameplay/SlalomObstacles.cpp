@@ -4,6 +4,7 @@
 #include "gameplay/ScoreText.h"
 #include "gameplay/ScoringSystem.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "progress/SaveManager.h"
 
 void SlalomObstacles::describe(gh::TypeBuilder<SlalomObstacles>& t)

@@ -1,6 +1,7 @@
 #include "gameplay/SpawnCoins.h"
 
 #include "gameplay/PlayerTag.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void SpawnCoins::describe(gh::TypeBuilder<SpawnCoins>& t)
 {

@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// A box on the map that reveals a hidden group of coins for good when the truck drives into it, then
 /// goes away until the scene is loaded again.

@@ -1,6 +1,7 @@
 #include "gameplay/TotalScoreOpenWorld.h"
 
 #include "gameplay/ScoreText.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "progress/SaveManager.h"
 
 void TotalScoreOpenWorld::describe(gh::TypeBuilder<TotalScoreOpenWorld>& t)

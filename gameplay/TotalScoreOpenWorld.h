@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// The total-score display: starts the running gold total from the saved gold, then every frame shows
 /// it and copies it into the saved gold. Every scene that pays gold holds one, so what the level adds

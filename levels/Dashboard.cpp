@@ -5,6 +5,7 @@
 #include "gameplay/ScoreText.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/Image.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "levels/FinishObjCollider.h"
 
 #include "gameplay/PlayerTag.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void FinishObjCollider::describe(gh::TypeBuilder<FinishObjCollider>& t)
 {

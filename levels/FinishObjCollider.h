@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// The finish line of a race: whoever enters its trigger first decides the race. The player entering
 /// before the opponent shows the win panel; after it, the lose panel. The first outcome stands.

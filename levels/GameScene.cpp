@@ -1,6 +1,7 @@
 #include "levels/GameScene.h"
 
 #include "platform/core/Engine.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/CanvasGroup.h"
 
 void GameScene::describe(gh::TypeBuilder<GameScene>& t)

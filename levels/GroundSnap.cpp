@@ -2,6 +2,12 @@
 
 #include "levels/TerrainGenerator.h"
 #include "platform/core/Scene.h"
+#include "platform/reflect/TypeBuilder.h"
+
+void GroundSnap::describe(gh::TypeBuilder<GroundSnap>& t)
+{
+    t.field("offset", &GroundSnap::offset);
+}
 
 void GroundSnap::awake()
 {

@@ -2,6 +2,7 @@
 
 #include "gameplay/TotalScoreOpenWorld.h"
 #include "platform/core/Engine.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "progress/SaveManager.h"
 
 namespace

@@ -1,6 +1,7 @@
 #include "levels/PracticeManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "progress/SaveState.h"
 
 namespace

@@ -4,6 +4,7 @@
 #include "gameplay/TotalScoreOpenWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/storage/PreferenceStore.h"
 #include "progress/SaveManager.h"
 #include "progress/SaveState.h"

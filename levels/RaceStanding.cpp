@@ -8,6 +8,7 @@
 #include "levels/RaceManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/Image.h"
 
 #include <algorithm>

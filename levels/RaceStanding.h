@@ -3,7 +3,7 @@
 #include "levels/RaceProgress.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 #include <cstdint>
 #include <string>

@@ -3,6 +3,7 @@
 #include "levels/TerrainGenerator.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"

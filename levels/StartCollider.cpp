@@ -1,6 +1,7 @@
 #include "levels/StartCollider.h"
 
 #include "gameplay/PlayerTag.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void StartCollider::describe(gh::TypeBuilder<StartCollider>& t)
 {

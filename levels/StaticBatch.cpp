@@ -2,6 +2,7 @@
 
 #include "levels/Scatter.h"
 #include "platform/core/Scene.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 

@@ -3,7 +3,7 @@
 #include "levels/MeshBatch.h"
 #include "platform/core/Component.h"
 #include "platform/core/Preparable.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 #include <glm/glm.hpp>
 #include <memory>

@@ -3,6 +3,7 @@
 #include "levels/RoadBuilder.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 

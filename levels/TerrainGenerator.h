@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/HeightField.h"
 #include "platform/core/Preparable.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 #include <glm/glm.hpp>
 #include <memory>

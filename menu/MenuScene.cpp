@@ -1,6 +1,7 @@
 #include "menu/MenuScene.h"
 
 #include "platform/core/Engine.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"

@@ -4,6 +4,7 @@
 #include "platform/core/AsyncLoad.h"
 #include "platform/core/Engine.h"
 #include "platform/core/StepFunction.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/Slider.h"
 
 namespace

@@ -1,5 +1,6 @@
 #include "menu/MenuScene.h"
 #include "platform/core/Engine.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/RectTransform.h"
 
 namespace

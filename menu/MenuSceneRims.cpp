@@ -1,5 +1,6 @@
 #include "menu/MenuScene.h"
 #include "menu/RowOf.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/ColorPicker.h"

@@ -1,6 +1,7 @@
 #include "menu/MenuScene.h"
 #include "menu/RowOf.h"
 #include "platform/core/Engine.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/render/QualitySettings.h"
 #include "progress/SaveState.h"
 

@@ -1,4 +1,5 @@
 #include "menu/MenuScene.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/Button.h"
 #include "progress/SaveState.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/app/LinkOpener.h"
 #include "platform/core/Engine.h"
+#include "platform/reflect/TypeBuilder.h"
 
 void PrivacyPolicy::describe(gh::TypeBuilder<PrivacyPolicy>& t)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 /// The privacy-policy button: opens the game's privacy policy page with the system's handler.
 class PrivacyPolicy : public gh::Component

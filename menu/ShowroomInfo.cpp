@@ -1,6 +1,7 @@
 #include "menu/ShowroomInfo.h"
 
 #include "driving/CarController.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/Label.h"
 
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "driving/CarController.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 #include <limits>

@@ -47,7 +47,7 @@ ParsedNumber parseNumberInRange(std::string_view text, const NumberRange& range)
     return out;
 }
 
-std::string usageText()
+std::string usageText(const NumberOption& gameOption)
 {
     return "Usage: gearhaul [options]                     play (in a window; with no display, headless)\n"
            "       gearhaul [options] validate            load every scene of the build list and check it\n"
@@ -64,8 +64,8 @@ std::string usageText()
            "  --data-dir DIR      where the preference store and the log live\n"
            "                      (default: $XDG_DATA_HOME/gearhaul or ~/.local/share/gearhaul)\n"
            "  --assets DIR        the game's asset folder\n"
-           "  --scene NAME        start in this scene after the boot scene\n"
-           "  --truck N           drive truck N (1 to 17, default 1) in a level started with --scene\n"
+           "  --scene NAME        start in this scene after the boot scene\n" +
+           (gameOption.help.empty() ? std::string() : "  " + gameOption.help + "\n") +
            "  --script FILE       run an automation script; exit 1 on the first failed expectation\n"
            "  --frames N          stop after N frames\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
@@ -73,7 +73,7 @@ std::string usageText()
            "  --version           the game's version\n";
 }
 
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, const NumberOption& gameOption)
 {
     ParsedCommandLine out;
     Options& o = out.options;
@@ -136,13 +136,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
             if (!value(o.screenshot))
                 return out;
         }
-        else if (a == "--frames" || a == "--truck")
+        else if (a == "--frames" || (!gameOption.range.what.empty() && a == gameOption.range.what))
         {
             if (!value(text))
                 return out;
             const bool frames = a == "--frames";
             const ParsedNumber n =
-                parseNumberInRange(text, frames ? NumberRange{a, 0, kMaxFrames, true} : NumberRange{a, 1, 17, true});
+                parseNumberInRange(text, frames ? NumberRange{a, 0, kMaxFrames, true} : gameOption.range);
             if (!n.error.empty())
             {
                 out.error = n.error;
@@ -151,7 +151,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
             if (frames)
                 o.frames = static_cast<long>(n.value);
             else
-                o.truck = static_cast<int>(n.value);
+                o.choice = static_cast<int>(n.value);
         }
         else if (!a.empty() && a[0] == '-')
         {

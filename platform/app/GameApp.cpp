@@ -22,9 +22,9 @@
 #include "platform/reflect/SceneFileReader.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/render/internal/GlRenderer.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/StoreCheckpoints.h"
 #include "platform/ui/FingerActions.h"
@@ -142,7 +142,7 @@ bool GameApp::setUp(bool withDataDir)
     m_engine.setService(m_assets);
     m_engine.setService(m_reader);
     m_engine.setService(std::make_shared<Axes>());
-    registerPlatformTypes(*m_types, *m_assets, *m_reader);
+    registerPlatformTypes(*m_types, *m_assets, *m_reader, m_hooks.assets);
     if (m_hooks.registerTypes)
         m_hooks.registerTypes(*m_types);
     try
@@ -293,8 +293,8 @@ std::string GameApp::nextSceneAfterBoot() const
 {
     if (!m_options.scene.empty())
         return m_options.scene;
-    for (const char* candidate : {"Menu", "ProvingGround"})
-        if (std::filesystem::exists(m_assets->path(std::string("scenes/") + candidate + ".json")))
+    for (const std::string& candidate : m_hooks.bootScenes)
+        if (std::filesystem::exists(m_assets->path("scenes/" + candidate + ".json")))
             return candidate;
     return m_reader->sceneAt(1);
 }
@@ -390,9 +390,9 @@ bool GameApp::start()
         std::cerr << "gearhaul: " << e.what() << "\n";
         return false;
     }
-    // A level started directly, with no menu before it, needs a truck chosen.
-    if ((m_options.truck > 0 || !m_options.scene.empty()) && m_hooks.chooseTruck)
-        m_hooks.chooseTruck(m_engine, m_options.truck);
+    // A level started directly, with no menu before it, gets the game's choice applied.
+    if ((m_options.choice > 0 || !m_options.scene.empty()) && m_hooks.applyChoice)
+        m_hooks.applyChoice(m_engine, m_options.choice);
     return true;
 }
 

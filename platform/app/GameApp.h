@@ -2,12 +2,14 @@
 
 #include "platform/app/AppLifecycle.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/app/ScriptRunner.h"
 #include "platform/core/Engine.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace gh
 {
@@ -36,8 +38,12 @@ struct GameHooks
     std::function<void(TypeRegistry&)> registerTypes;
     /// Adds the game's checks of the build list to `gearhaul validate`.
     std::function<void(Validator&)> addChecks;
-    /// Chooses truck 1 … 17 as the showroom would (the --truck option); 0: the run's current truck.
-    std::function<void(Engine&, int truck)> chooseTruck;
+    /// The sounds and textures the game makes by code.
+    BuiltInAssets assets;
+    /// The scenes tried in turn after the boot scene: the first whose file exists; none exists: build index 1.
+    std::vector<std::string> bootScenes;
+    /// Before a level started directly (--scene or the game's option) runs: applies Options::choice.
+    std::function<void(Engine&, int choice)> applyChoice;
 };
 
 /// The game process: sets up the engine, its subsystems and services from the options, boots the build

@@ -11,16 +11,17 @@
 namespace gh
 {
 
-void registerPlatformTypes(TypeRegistry& types, AssetRegistry& assets, SceneFileReader& reader)
+void registerPlatformTypes(TypeRegistry& types, AssetRegistry& assets, SceneFileReader& reader,
+                           const BuiltInAssets& builtIn)
 {
     registerPhysicsTypes(types);
     registerRenderTypes(types);
-    registerRenderAssets(assets);
+    registerRenderAssets(assets, builtIn.textures);
     registerRenderSections(reader);
     registerUiTypes(types);
     registerInputTypes(types);
     registerAudioTypes(types);
-    registerAudioAssets(assets);
+    registerAudioAssets(assets, builtIn.sounds);
     registerVehiclesTypes(types);
     registerAdsTypes(types);
 }

@@ -2,12 +2,12 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundSynth.h"
 #include "platform/reflect/AssetRegistry.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 namespace gh
 {
@@ -20,22 +20,12 @@ std::string wavPath(const AssetRegistry& assets, const std::string& name)
     return assets.path(hasExtension ? name : name + ".wav");
 }
 
-using Synthesiser = std::shared_ptr<AudioClip> (*)();
-
-// The synthesiser of the built-in sound `name`, or nullptr.
-Synthesiser builtInSound(const std::string& name)
+// The maker of the built-in sound `name`, or nullptr.
+SoundMaker builtInSound(const std::vector<BuiltInSound>& builtIn, const std::string& name)
 {
-    static const std::pair<const char*, Synthesiser> kBuiltIn[] = {
-        {"sounds/engine", SoundSynth::engineHum},
-        {"sounds/skid", SoundSynth::skid},
-        {"sounds/collision", SoundSynth::collisionThump},
-        {"sounds/coin", SoundSynth::coinChime},
-        {"sounds/bell", SoundSynth::pumpBell},
-        {"sounds/music", SoundSynth::musicLoop},
-    };
-    for (const auto& entry : kBuiltIn)
-        if (name == entry.first)
-            return entry.second;
+    for (const BuiltInSound& sound : builtIn)
+        if (name == sound.name)
+            return sound.make;
     return nullptr;
 }
 } // namespace
@@ -45,19 +35,20 @@ void registerAudioTypes(TypeRegistry& types)
     types.add<AudioSource>("AudioSource");
 }
 
-void registerAudioAssets(AssetRegistry& assets)
+void registerAudioAssets(AssetRegistry& assets, std::vector<BuiltInSound> builtIn)
 {
     // A sound file in the assets wins over the built-in sound of the same name, which is looked up only
     // when first asked for and synthesised only as it is played or read: commands and scenes that play
     // nothing pay nothing for it.
     assets.setLoader<AudioClip>(
-        [](AssetRegistry& registry, const std::string& name, std::string& error) -> std::shared_ptr<AudioClip>
+        [builtIn = std::move(builtIn)](AssetRegistry& registry, const std::string& name,
+                                       std::string& error) -> std::shared_ptr<AudioClip>
         {
             const std::string path = wavPath(registry, name);
             std::error_code ec;
             if (std::filesystem::exists(path, ec))
                 return AudioClip::loadWav(path, error);
-            if (const auto make = builtInSound(name))
+            if (const auto make = builtInSound(builtIn, name))
                 return make();
             error = "sound '" + name + "': no file " + path + " and no built-in sound of that name";
             return nullptr;

@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 #include "platform/ui/BoundCall.h"
 
 #include <vector>
@@ -12,7 +12,7 @@ namespace gh
 
 /// What the Escape key (or the back button, or a gamepad's Start or Back) does in this scene: it runs the
 /// calls named in the scene, e.g. `{"type": "EscapeAction", "onEscape": {"target": "#manager", "call":
-/// "OpenWorldManager.Pause"}}`. The first running one of the scene, in object and component order, that
+/// "LevelScript.Pause"}}`. The first running one of the scene, in object and component order, that
 /// answers does: one with `whenShown` set answers only while that object is shown, so a panel's own action
 /// (close it, go back a screen) stands before the scene's general one.
 class EscapeAction : public Component

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace gh
 {

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/input/InputSystem.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDrawContext.h"

@@ -1,5 +1,7 @@
 #include "platform/physics/CapsuleCollider.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 #include <algorithm>
 #include <btBulletCollisionCommon.h>
 

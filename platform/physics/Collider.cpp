@@ -2,10 +2,11 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsRecord.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/internal/BulletMath.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -1,5 +1,7 @@
 #include "platform/physics/MeshCollider.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 #include <btBulletCollisionCommon.h>
 
 namespace gh

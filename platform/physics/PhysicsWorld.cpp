@@ -3,11 +3,11 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Events.h"
 #include "platform/core/SceneObject.h"
-#include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsRecord.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/internal/BulletMath.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>

@@ -2,11 +2,12 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsRecord.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/internal/BulletMath.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>

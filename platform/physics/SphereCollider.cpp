@@ -1,5 +1,7 @@
 #include "platform/physics/SphereCollider.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 #include <algorithm>
 #include <btBulletCollisionCommon.h>
 

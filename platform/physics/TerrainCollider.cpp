@@ -1,5 +1,7 @@
 #include "platform/physics/TerrainCollider.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <algorithm>
 #include <btBulletCollisionCommon.h>

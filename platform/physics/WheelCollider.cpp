@@ -6,6 +6,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelContact.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <array>
 #include <cmath>

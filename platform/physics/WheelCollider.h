@@ -4,7 +4,7 @@
 #include "platform/core/Handle.h"
 #include "platform/physics/GroundSurface.h"
 #include "platform/physics/WheelFrictionCurve.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -8,9 +8,9 @@ namespace gh
 
 /// Fills the TypeInfo of class C. Each class has `static void describe(TypeBuilder<C>&)` next to it:
 ///
-///     void RaceManager::describe(gh::TypeBuilder<RaceManager>& t)
+///     void Light::describe(TypeBuilder<Light>& t)
 ///     {
-///         t.field("rosu1", &RaceManager::rosu1).operation("StartMusic", &RaceManager::StartMusic);
+///         t.field("color", &Light::color).field("intensity", &Light::intensity);
 ///     }
 ///
 /// C is a component, or a plain value read from a file (its fields only: blocks, checks, no operations).

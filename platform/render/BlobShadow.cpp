@@ -1,6 +1,7 @@
 #include "platform/render/BlobShadow.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderFrame.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,14 +1,14 @@
-#include "platform/render/GlRenderer.h"
+#include "platform/render/internal/GlRenderer.h"
 
 #include "platform/render/Draw2D.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/MeshPrograms.h"
 #include "platform/render/ProceduralTextures.h"
 #include "platform/render/RenderFrame.h"
-#include "platform/render/Shaders.h"
 #include "platform/render/Texture.h"
+#include "platform/render/internal/MeshPrograms.h"
+#include "platform/render/internal/Shaders.h"
 
 #include <algorithm>
 #include <cmath>

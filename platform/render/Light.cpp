@@ -1,5 +1,7 @@
 #include "platform/render/Light.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 namespace gh
 {
 

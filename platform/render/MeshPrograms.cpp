@@ -1,7 +1,7 @@
-#include "platform/render/MeshPrograms.h"
+#include "platform/render/internal/MeshPrograms.h"
 
 #include "platform/render/Gl.h"
-#include "platform/render/Shaders.h"
+#include "platform/render/internal/Shaders.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "platform/render/ParticleEmitter.h"
 
 #include "platform/core/Engine.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 

@@ -15,8 +15,6 @@ namespace gh
 
 namespace
 {
-using Shader = std::function<glm::vec4(float u, float v)>;
-
 // A repeatable hash noise in 0 … 1 on an integer lattice of `period` cells.
 float latticeNoise(int x, int y, int period)
 {
@@ -42,26 +40,6 @@ float valueNoise(float u, float v, int period)
 float fractal(float u, float v, int period)
 {
     return 0.5f * valueNoise(u, v, period) + 0.3f * valueNoise(u, v, period * 2) + 0.2f * valueNoise(u, v, period * 8);
-}
-
-// A size × size texture painted by `shader` when its pixels are first read.
-std::shared_ptr<Texture> paint(int size, Shader shader)
-{
-    return std::make_shared<Texture>(size, size,
-                                     [size, shader = std::move(shader)]
-                                     {
-                                         std::vector<std::uint8_t> px(static_cast<size_t>(size) * size * 4);
-                                         for (int y = 0; y < size; ++y)
-                                             for (int x = 0; x < size; ++x)
-                                             {
-                                                 const glm::vec4 c = glm::clamp(
-                                                     shader((x + 0.5f) / size, (y + 0.5f) / size), 0.0f, 1.0f);
-                                                 for (int k = 0; k < 4; ++k)
-                                                     px[(static_cast<size_t>(y) * size + x) * 4 + k] =
-                                                         static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
-                                             }
-                                         return px;
-                                     });
 }
 
 /// Bare tarmac, for lots and yards.
@@ -135,49 +113,26 @@ glm::vec4 stripes(float u, float v)
     return std::fmod(v * 4.0f, 1.0f) < 0.5f ? glm::vec4(0.95f, 0.75f, 0.1f, 1) : glm::vec4(0.1f, 0.1f, 0.1f, 1);
 }
 
-// Rim faces: a metal disc whose spokes or holes differ per design; light so that the rim colour tints it.
-Shader rim(int design)
-{
-    return [design](float u, float v)
-    {
-        const glm::vec2 p(u * 2 - 1, v * 2 - 1);
-        const float r = glm::length(p);
-        const float a = std::atan2(p.y, p.x);
-        const float metal = 0.78f + 0.18f * std::cos(a * 2.0f + r * 3.0f) * 0.5f;
-        const glm::vec4 bright(metal, metal, metal, 1);
-        const glm::vec4 dark(0.12f, 0.12f, 0.13f, 1);
-        if (r > 0.96f)
-            return dark;
-        if (r > 0.86f || r < 0.18f)
-            return bright;
-        const int spokes = 4 + design;
-        const float wave = std::cos(a * spokes);
-        bool hole = false;
-        switch (design)
-        {
-            case 1:
-                hole = wave < 0.2f && r > 0.3f && r < 0.8f;
-                break;
-            case 2:
-                hole = wave < -0.3f && r > 0.25f;
-                break;
-            case 3:
-                hole = std::abs(std::fmod(a * spokes / glm::pi<float>() + 10.0f, 2.0f) - 1.0f) < 0.35f && r > 0.3f;
-                break;
-            case 4:
-                hole = std::fmod(r * 6.0f, 1.0f) < 0.4f && r > 0.3f && wave < 0.6f;
-                break;
-            case 5:
-                hole = wave < 0.0f && r > 0.45f;
-                break;
-            default:
-                hole = wave < -0.6f && r > 0.35f && r < 0.75f;
-                break;
-        }
-        return hole ? dark : bright;
-    };
-}
 } // namespace
+
+std::shared_ptr<Texture> ProceduralTextures::paint(int size, Shader shader)
+{
+    return std::make_shared<Texture>(size, size,
+                                     [size, shader = std::move(shader)]
+                                     {
+                                         std::vector<std::uint8_t> px(static_cast<size_t>(size) * size * 4);
+                                         for (int y = 0; y < size; ++y)
+                                             for (int x = 0; x < size; ++x)
+                                             {
+                                                 const glm::vec4 c = glm::clamp(
+                                                     shader((x + 0.5f) / size, (y + 0.5f) / size), 0.0f, 1.0f);
+                                                 for (int k = 0; k < 4; ++k)
+                                                     px[(static_cast<size_t>(y) * size + x) * 4 + k] =
+                                                         static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
+                                             }
+                                         return px;
+                                     });
+}
 
 std::shared_ptr<Texture> ProceduralTextures::make(const std::string& name)
 {
@@ -197,12 +152,6 @@ std::shared_ptr<Texture> ProceduralTextures::make(const std::string& name)
          }},
         {"textures/checker", [] { return paint(64, checker); }},
         {"textures/stripes", [] { return paint(64, stripes); }},
-        {"textures/rim1", [] { return paint(128, rim(1)); }},
-        {"textures/rim2", [] { return paint(128, rim(2)); }},
-        {"textures/rim3", [] { return paint(128, rim(3)); }},
-        {"textures/rim4", [] { return paint(128, rim(4)); }},
-        {"textures/rim5", [] { return paint(128, rim(5)); }},
-        {"textures/rim6", [] { return paint(128, rim(6)); }},
     };
     auto it = makers.find(name);
     return it == makers.end() ? nullptr : it->second();

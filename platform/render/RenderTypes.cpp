@@ -40,19 +40,22 @@ void registerRenderTypes(TypeRegistry& types)
     types.add<RenderSettings>("RenderSettings");
 }
 
-void registerRenderAssets(AssetRegistry& assets)
+void registerRenderAssets(AssetRegistry& assets, TextureMaker gameTextures)
 {
     assets.setLoader<Material>(
         [](AssetRegistry& registry, const std::string& name, std::string& error) -> std::shared_ptr<Material>
         { return Material::load(registry, name, error); });
     assets.setLoader<Texture>(
-        [](AssetRegistry& registry, const std::string& name, std::string& error) -> std::shared_ptr<Texture>
+        [gameTextures = std::move(gameTextures)](AssetRegistry& registry, const std::string& name,
+                                                 std::string& error) -> std::shared_ptr<Texture>
         {
             namespace fs = std::filesystem;
             for (const std::string& file : {name, name + ".png"})
                 if (fs::is_regular_file(registry.path(file)))
                     return Texture::loadPng(registry.path(file), error);
             if (auto made = ProceduralTextures::make(name))
+                return made;
+            if (auto made = gameTextures ? gameTextures(name) : nullptr)
                 return made;
             error = "texture '" + name + "': no file " + name + " (or .png) in " + registry.directory();
             return nullptr;

@@ -6,7 +6,6 @@
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -15,6 +14,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/render/internal/GlRenderer.h"
 
 #include <algorithm>
 

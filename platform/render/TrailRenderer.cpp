@@ -1,5 +1,7 @@
 #include "platform/render/TrailRenderer.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 namespace gh
 {
 

@@ -2,8 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/StorageSync.h"
-#include "platform/storage/WalCheckpointer.h"
-#include "platform/storage/WalIndexWatch.h"
+#include "platform/storage/internal/WalCheckpointer.h"
+#include "platform/storage/internal/WalIndexWatch.h"
 
 #include <chrono>
 #include <ctime>

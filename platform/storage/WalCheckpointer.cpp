@@ -1,4 +1,4 @@
-#include "platform/storage/WalCheckpointer.h"
+#include "platform/storage/internal/WalCheckpointer.h"
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"

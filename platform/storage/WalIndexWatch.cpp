@@ -1,4 +1,4 @@
-#include "platform/storage/WalIndexWatch.h"
+#include "platform/storage/internal/WalIndexWatch.h"
 
 #include <cstddef>
 #include <sqlite3.h>

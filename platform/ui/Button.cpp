@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/Engine.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace gh
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 #include "platform/ui/BoundCall.h"
 #include "platform/ui/Widget.h"
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/core/Engine.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 #include <algorithm>
 
 namespace gh

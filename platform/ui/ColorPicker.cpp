@@ -1,6 +1,7 @@
 #include "platform/ui/ColorPicker.h"
 
 #include "platform/core/Events.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDrawContext.h"

@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/UiDrawContext.h"
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Label.h"
 
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/UiDrawContext.h"
 

@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 namespace gh
 {
 

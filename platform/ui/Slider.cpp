@@ -1,6 +1,7 @@
 #include "platform/ui/Slider.h"
 
 #include "platform/core/Events.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDrawContext.h"
 

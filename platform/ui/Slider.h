@@ -2,7 +2,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/SceneObject.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeBuilderFwd.h"
 #include "platform/ui/Widget.h"
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <cmath>
 

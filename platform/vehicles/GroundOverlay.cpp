@@ -3,6 +3,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/GroundOverlays.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/ContentAssets.h"
 #include "driving/BackButton.h"
 #include "driving/CarController.h"
 #include "driving/CarUserControl.h"
@@ -51,7 +52,7 @@ struct ProvingGroundFixture : ::testing::Test
     ProvingGroundFixture()
     {
         reader = std::make_shared<gh::SceneFileReader>(types, assets);
-        gh::registerPlatformTypes(types, assets, *reader);
+        gh::registerPlatformTypes(types, assets, *reader, contentAssets());
         registerDrivingTypes(types);
         engine.scenes().setSource(reader);
         engine.addSystem(physics);

@@ -112,7 +112,7 @@ inline RaceResult runRace(int race, int truck, float limit = 200.0f, const Drive
     options.headless = true;
     options.dataDir = data.string();
     options.assetDir = GEARHAUL_SOURCE_DIR "/assets";
-    options.truck = truck;
+    options.choice = truck;
     SaveState::settingsbutton = 0;
     {
         gh::GameApp app(options, gameHooks());

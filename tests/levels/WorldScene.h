@@ -3,6 +3,7 @@
 // A scene built from JSON with every type of the game and the game's own assets (meshes, materials,
 // prefabs), for tests of scenery components.
 #include "ads/AdsTypes.h"
+#include "content/ContentAssets.h"
 #include "driving/DrivingTypes.h"
 #include "gameplay/GameplayTypes.h"
 #include "levels/LevelsTypes.h"
@@ -36,7 +37,7 @@ struct WorldScene : ::testing::Test
         engine.setService(assets);
         engine.setService(reader);
         engine.setService(std::make_shared<gh::Axes>());
-        gh::registerPlatformTypes(*types, *assets, *reader);
+        gh::registerPlatformTypes(*types, *assets, *reader, contentAssets());
         registerProgressTypes(*types);
         registerDrivingTypes(*types);
         registerMenuTypes(*types);

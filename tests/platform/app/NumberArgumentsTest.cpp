@@ -1,3 +1,4 @@
+#include "app/GameSetup.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/ScriptRunner.h"
 #include "platform/core/Engine.h"
@@ -118,14 +119,14 @@ TEST(CommandLineNumbers, OptionValuesAreCheckedForKindAndRange)
     };
     for (const auto& c : cases)
     {
-        const gh::ParsedCommandLine parsed = gh::parseCommandLine(c.args);
+        const gh::ParsedCommandLine parsed = gh::parseCommandLine(c.args, truckOption());
         if (*c.error == '\0')
             EXPECT_EQ(parsed.error, "") << c.args[1];
         else
             EXPECT_NE(parsed.error.find(c.error), std::string::npos) << "'" << c.args[1] << "' gave: " << parsed.error;
     }
     EXPECT_EQ(gh::parseCommandLine({"--frames", "1000000000"}).options.frames, 1000000000L);
-    EXPECT_EQ(gh::parseCommandLine({"--truck", "17"}).options.truck, 17);
+    EXPECT_EQ(gh::parseCommandLine({"--truck", "17"}, truckOption()).options.choice, 17);
 }
 
 } // namespace

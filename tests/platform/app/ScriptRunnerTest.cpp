@@ -1,5 +1,6 @@
 #include "platform/app/ScriptRunner.h"
 
+#include "app/GameSetup.h"
 #include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -174,12 +175,13 @@ TEST(ScriptParsing, UnclosedQuoteIsReportedWithItsLine)
 
 TEST(CommandLineParsing, OptionsAndUsageErrors)
 {
-    auto parsed = gh::parseCommandLine({"--headless", "--frames", "120", "--scene", "Race1", "--truck", "5"});
+    auto parsed =
+        gh::parseCommandLine({"--headless", "--frames", "120", "--scene", "Race1", "--truck", "5"}, truckOption());
     EXPECT_TRUE(parsed.error.empty());
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.frames, 120);
     EXPECT_EQ(parsed.options.scene, "Race1");
-    EXPECT_EQ(parsed.options.truck, 5);
+    EXPECT_EQ(parsed.options.choice, 5);
     const std::pair<std::vector<std::string>, const char*> bad[] = {
         {{"--frames"}, "option --frames needs a value"},
         {{"--frames", "-3"}, "--frames must be a whole number"},
@@ -188,7 +190,7 @@ TEST(CommandLineParsing, OptionsAndUsageErrors)
         {{"dance"}, "unknown command 'dance'"},
     };
     for (const auto& [args, message] : bad)
-        EXPECT_NE(gh::parseCommandLine(args).error.find(message), std::string::npos) << message;
+        EXPECT_NE(gh::parseCommandLine(args, truckOption()).error.find(message), std::string::npos) << message;
     auto sub = gh::parseCommandLine({"--data-dir", "/tmp/x", "prefs", "get", "save"});
     EXPECT_EQ(sub.options.dataDir, "/tmp/x");
     EXPECT_EQ(sub.options.command, (std::vector<std::string>{"prefs", "get", "save"}));

@@ -1,8 +1,9 @@
+#include "content/ContentAssets.h"
+#include "content/SoundSynth.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioTypes.h"
-#include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/reflect/AssetRegistry.h"
@@ -301,7 +302,7 @@ TEST_F(SoundAssets, AWavFileIsReadAsMonoAtTheMixRate)
     }
     writeWav16(dir / "sounds" / "horn.wav", 22050, 2, frames);
     gh::AssetRegistry assets(dir.string());
-    gh::registerAudioAssets(assets);
+    gh::registerAudioAssets(assets, contentAssets().sounds);
     std::string error;
     auto clip = assets.get<gh::AudioClip>("sounds/horn", &error);
     ASSERT_TRUE(clip) << error;
@@ -314,7 +315,7 @@ TEST_F(SoundAssets, TheBuiltInSoundsAreThereAndBadNamesAreRefused)
     std::vector<std::int16_t> silence(100, 0);
     writeWav16(dir / "sounds" / "coin.wav", 44100, 1, silence); // a file wins over the built-in sound
     gh::AssetRegistry assets(dir.string());
-    gh::registerAudioAssets(assets);
+    gh::registerAudioAssets(assets, contentAssets().sounds);
     for (const char* name : {"sounds/engine", "sounds/skid", "sounds/collision", "sounds/bell", "sounds/music"})
     {
         auto clip = assets.get<gh::AudioClip>(name);
@@ -328,7 +329,7 @@ TEST_F(SoundAssets, TheBuiltInSoundsAreThereAndBadNamesAreRefused)
     EXPECT_EQ(assets.get<gh::AudioClip>("sounds/coin")->samples().size(), 100u);
     // Built-in sounds are made when first asked for, so a file that appears before then still wins.
     gh::AssetRegistry later(dir.string());
-    gh::registerAudioAssets(later);
+    gh::registerAudioAssets(later, contentAssets().sounds);
     writeWav16(dir / "sounds" / "skid.wav", 44100, 1, silence);
     EXPECT_EQ(later.get<gh::AudioClip>("sounds/skid")->samples().size(), 100u);
 
@@ -342,7 +343,7 @@ TEST_F(SoundAssets, TheBuiltInSoundsAreThereAndBadNamesAreRefused)
 TEST_F(SoundAssets, LoadingABuiltInSoundSynthesisesNothingUntilItIsRead)
 {
     gh::AssetRegistry assets(dir.string());
-    gh::registerAudioAssets(assets);
+    gh::registerAudioAssets(assets, contentAssets().sounds);
     for (const auto& entry : kBuiltInSounds)
     {
         const std::string name = std::string("sounds/") + entry.first;

@@ -1,5 +1,5 @@
 // Which build of the mesh shader a feature set selects.
-#include "platform/render/MeshPrograms.h"
+#include "platform/render/internal/MeshPrograms.h"
 
 #include <gtest/gtest.h>
 #include <set>

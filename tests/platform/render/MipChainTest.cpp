@@ -2,8 +2,8 @@
 #include "platform/render/MipChain.h"
 
 #include "RenderFixture.h"
-#include "platform/render/GpuCache.h"
 #include "platform/render/Texture.h"
+#include "platform/render/internal/GpuCache.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "RenderFixture.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/Gl.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/render/internal/GlRenderer.h"
 
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+#include "content/RimTextures.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -312,7 +313,7 @@ TEST_F(RenderSceneFixture, PngTexturesRoundTripAndMissingOnesAreNamed)
 TEST(RenderAssetsTest, TheGamesRimMaterialLoads)
 {
     gh::AssetRegistry assets(GEARHAUL_SOURCE_DIR "/assets");
-    gh::registerRenderAssets(assets);
+    gh::registerRenderAssets(assets, RimTextures::make);
     std::string error;
     auto rim = assets.get<gh::Material>("materials/rim", &error);
     ASSERT_TRUE(rim) << error;

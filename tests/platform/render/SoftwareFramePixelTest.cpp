@@ -1,9 +1,9 @@
 // What a renderer that draws on the CPU does differently, and that the picture still shows what it must.
 #include "RenderFixture.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
+#include "platform/render/internal/GlRenderer.h"
 
 namespace
 {

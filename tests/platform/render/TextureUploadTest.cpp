@@ -1,6 +1,6 @@
 #include "RenderFixture.h"
-#include "platform/render/GpuCache.h"
 #include "platform/render/Texture.h"
+#include "platform/render/internal/GpuCache.h"
 
 namespace
 {

@@ -1,4 +1,5 @@
 #include "RenderFixture.h"
+#include "content/RimTextures.h"
 #include "platform/reflect/AssetRegistry.h"
 #include "platform/render/RenderTypes.h"
 
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         RenderFixture::SetUp();
-        gh::registerRenderAssets(assets);
+        gh::registerRenderAssets(assets, RimTextures::make);
     }
 
     void addPart(const std::string& mesh, const std::string& material, const glm::vec3& at)

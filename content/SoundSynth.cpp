@@ -1,4 +1,4 @@
-#include "platform/audio/SoundSynth.h"
+#include "content/SoundSynth.h"
 
 #include "platform/audio/AudioClip.h"
 

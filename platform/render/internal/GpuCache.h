@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef GEARHAUL_ENGINE_INTERNAL
+#error "an engine-internal header: only platform/ and the tests include it"
+#endif
+
 #include "platform/render/QualitySettings.h"
 
 #include <cstddef>

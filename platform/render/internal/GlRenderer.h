@@ -1,8 +1,12 @@
 #pragma once
 
-#include "platform/render/GpuCache.h"
-#include "platform/render/MeshPrograms.h"
-#include "platform/render/ShaderProgram.h"
+#ifndef GEARHAUL_ENGINE_INTERNAL
+#error "an engine-internal header: only platform/ and the tests include it"
+#endif
+
+#include "platform/render/internal/GpuCache.h"
+#include "platform/render/internal/MeshPrograms.h"
+#include "platform/render/internal/ShaderProgram.h"
 
 #include <cstddef>
 #include <glm/glm.hpp>

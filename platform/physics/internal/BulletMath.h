@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef GEARHAUL_ENGINE_INTERNAL
+#error "an engine-internal header: only platform/ and the tests include it"
+#endif
+
 // Conversions between glm and Bullet at the physics boundary (engine-internal; includes Bullet).
 #include <LinearMath/btQuaternion.h>
 #include <LinearMath/btTransform.h>

@@ -1,6 +1,10 @@
 #pragma once
 
-#include "platform/render/ShaderProgram.h"
+#ifndef GEARHAUL_ENGINE_INTERNAL
+#error "an engine-internal header: only platform/ and the tests include it"
+#endif
+
+#include "platform/render/internal/ShaderProgram.h"
 
 #include <memory>
 #include <string>
