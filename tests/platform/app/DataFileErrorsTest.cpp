@@ -1,3 +1,4 @@
+#include "content/RimTextures.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/app/LinkOpener.h"
 #include "platform/core/Engine.h"
@@ -140,7 +141,7 @@ TEST_F(DataFileErrors, ShippedDataFilesRead)
 {
     const fs::path assets = fs::path(GEARHAUL_SOURCE_DIR) / "assets";
     gh::AssetRegistry registry(assets.string());
-    gh::registerRenderAssets(registry);
+    gh::registerRenderAssets(registry, RimTextures::make); // the shipped rim material names the game's rims
     int materials = 0;
     for (const auto& entry : fs::directory_iterator(assets / "materials"))
     {
