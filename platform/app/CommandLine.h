@@ -17,13 +17,14 @@ struct Options
     bool gles = false; ///< an OpenGL ES 3.0 context
     bool help = false;
     bool version = false;
-    std::string dataDir;    ///< where the preference store and the log live
-    std::string assetDir;   ///< the asset folder (default: the one the game was built with)
-    std::string scene;      ///< start in this scene after the boot scene
-    std::string script;     ///< run this automation script
-    std::string screenshot; ///< write a PNG of the last frame here
-    long frames = -1;       ///< stop after this many frames (-1: no limit)
-    int truck = 0;          ///< 1 … 17: the truck a level started directly uses (0: the run's current truck, truck 1)
+    bool frameStats = false; ///< print the median frame work time at the end
+    std::string dataDir;     ///< where the preference store and the log live
+    std::string assetDir;    ///< the asset folder (default: the one the game was built with)
+    std::string scene;       ///< start in this scene after the boot scene
+    std::string script;      ///< run this automation script
+    std::string screenshot;  ///< write a PNG of the last frame here
+    long frames = -1;        ///< stop after this many frames (-1: no limit)
+    int truck = 0; ///< 1 … 17: the truck a level started directly uses (0: the run's current truck, truck 1)
     /// A subcommand and its words ("validate", "prefs get save" …); empty to play.
     std::vector<std::string> command;
 };

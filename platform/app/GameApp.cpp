@@ -407,6 +407,9 @@ int GameApp::run()
 int GameApp::finishRun()
 {
     endFrames();
+    if (m_options.frameStats)
+        std::cout << "frame work: median " << m_frameTimer.medianMilliseconds() << " ms over " << m_frameTimer.count()
+                  << " frames after " << kFrameStatsWarmUp << std::endl;
     if (auto* store = m_engine.service<PreferenceStore>())
         store->checkpoint(); // quitting: a quiet moment
     if (m_options.demo && m_script)
@@ -462,7 +465,9 @@ float GameApp::frameSeconds()
         if (now < due)
         {
             std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
-            now = clockSeconds();
+            const double woke = clockSeconds();
+            m_pacingSleep += woke - now;
+            now = woke;
         }
     }
     const float seconds = m_lastFrameClock < 0.0 ? Time::kHeadlessFrame : static_cast<float>(now - m_lastFrameClock);
@@ -481,6 +486,16 @@ void GameApp::beginFrames()
 }
 
 bool GameApp::runFrame()
+{
+    const double start = clockSeconds();
+    m_pacingSleep = 0.0;
+    const bool more = frameWork();
+    if (more)
+        m_frameTimer.add(clockSeconds() - start - m_pacingSleep);
+    return more;
+}
+
+bool GameApp::frameWork()
 {
     if (m_engine.quitRequested() || (m_frameLimit >= 0 && m_frame >= m_frameLimit))
         return false;
