@@ -22,6 +22,7 @@
 #include "platform/reflect/SceneFileReader.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Gl.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
@@ -33,6 +34,7 @@
 #include <SDL.h>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -490,9 +492,21 @@ bool GameApp::runFrame()
     const double start = clockSeconds();
     m_pacingSleep = 0.0;
     const bool more = frameWork();
+    // Measuring: the frame is done when the GL has drawn it, which in the browser happens after this call
+    // returns (WebGL's finish() does not wait). Reading one pixel waits for it on every GL; only
+    // --frame-stats pays for this sync point.
+    if (more && m_options.frameStats && m_window)
+        waitForTheGl();
     if (more)
         m_frameTimer.add(clockSeconds() - start - m_pacingSleep);
     return more;
+}
+
+void GameApp::waitForTheGl()
+{
+    std::uint8_t pixel[4];
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
 bool GameApp::frameWork()

@@ -79,6 +79,8 @@ private:
     [[nodiscard]] bool runFrame();
     /// runFrame's work, timed by runFrame.
     [[nodiscard]] bool frameWork();
+    /// Waits until the GL has drawn everything asked of it so far.
+    static void waitForTheGl();
     void endFrames();
     /// After the last frame: the demo summary and the --screenshot picture; returns the exit status.
     [[nodiscard]] int finishRun();
