@@ -69,6 +69,7 @@ std::string usageText(const NumberOption& gameOption)
            "  --script FILE       run an automation script; exit 1 on the first failed expectation\n"
            "  --frames N          stop after N frames\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
+           "  --frame-stats       print the median work time of a frame (after a warm-up) at the end\n"
            "  --help              this text\n"
            "  --version           the game's version\n";
 }
@@ -111,6 +112,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, const N
             o.help = true;
         else if (a == "--version")
             o.version = true;
+        else if (a == "--frame-stats")
+            o.frameStats = true;
         else if (a == "--data-dir")
         {
             if (!value(o.dataDir))

@@ -17,13 +17,14 @@ struct Options
     bool gles = false; ///< an OpenGL ES 3.0 context
     bool help = false;
     bool version = false;
-    std::string dataDir;    ///< where the preference store and the log live
-    std::string assetDir;   ///< the asset folder (default: the one the game was built with)
-    std::string scene;      ///< start in this scene after the boot scene
-    std::string script;     ///< run this automation script
-    std::string screenshot; ///< write a PNG of the last frame here
-    long frames = -1;       ///< stop after this many frames (-1: no limit)
-    int choice = 0;         ///< the value of the game's own numbered option (NumberOption); 0 when not given
+    bool frameStats = false; ///< print the median frame work time at the end
+    std::string dataDir;     ///< where the preference store and the log live
+    std::string assetDir;    ///< the asset folder (default: the one the game was built with)
+    std::string scene;       ///< start in this scene after the boot scene
+    std::string script;      ///< run this automation script
+    std::string screenshot;  ///< write a PNG of the last frame here
+    long frames = -1;        ///< stop after this many frames (-1: no limit)
+    int choice = 0;          ///< the value of the game's own numbered option (NumberOption); 0 when not given
     /// A subcommand and its words ("validate", "prefs get save" …); empty to play.
     std::vector<std::string> command;
 };

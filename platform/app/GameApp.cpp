@@ -22,6 +22,7 @@
 #include "platform/reflect/SceneFileReader.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/internal/GlRenderer.h"
@@ -33,6 +34,7 @@
 #include <SDL.h>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -407,6 +409,9 @@ int GameApp::run()
 int GameApp::finishRun()
 {
     endFrames();
+    if (m_options.frameStats)
+        std::cout << "frame work: median " << m_frameTimer.medianMilliseconds() << " ms over " << m_frameTimer.count()
+                  << " frames after " << kFrameStatsWarmUp << std::endl;
     if (auto* store = m_engine.service<PreferenceStore>())
         store->checkpoint(); // quitting: a quiet moment
     if (m_options.demo && m_script)
@@ -462,7 +467,9 @@ float GameApp::frameSeconds()
         if (now < due)
         {
             std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
-            now = clockSeconds();
+            const double woke = clockSeconds();
+            m_pacingSleep += woke - now;
+            now = woke;
         }
     }
     const float seconds = m_lastFrameClock < 0.0 ? Time::kHeadlessFrame : static_cast<float>(now - m_lastFrameClock);
@@ -481,6 +488,28 @@ void GameApp::beginFrames()
 }
 
 bool GameApp::runFrame()
+{
+    const double start = clockSeconds();
+    m_pacingSleep = 0.0;
+    const bool more = frameWork();
+    // Measuring: the frame is done when the GL has drawn it, which in the browser happens after this call
+    // returns (WebGL's finish() does not wait). Reading one pixel waits for it on every GL; only
+    // --frame-stats pays for this sync point.
+    if (more && m_options.frameStats && m_window)
+        waitForTheGl();
+    if (more)
+        m_frameTimer.add(clockSeconds() - start - m_pacingSleep);
+    return more;
+}
+
+void GameApp::waitForTheGl()
+{
+    std::uint8_t pixel[4];
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
+bool GameApp::frameWork()
 {
     if (m_engine.quitRequested() || (m_frameLimit >= 0 && m_frame >= m_frameLimit))
         return false;

@@ -2,6 +2,7 @@
 
 #include "platform/app/AppLifecycle.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/FrameTimer.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/app/ScriptRunner.h"
 #include "platform/core/Engine.h"
@@ -82,6 +83,10 @@ private:
     void beginFrames();
     /// One frame; false once the game quit or the frame limit was reached (nothing was run then).
     [[nodiscard]] bool runFrame();
+    /// runFrame's work, timed by runFrame.
+    [[nodiscard]] bool frameWork();
+    /// Waits until the GL has drawn everything asked of it so far.
+    static void waitForTheGl();
     void endFrames();
     /// After the last frame: the demo summary and the --screenshot picture; returns the exit status.
     [[nodiscard]] int finishRun();
@@ -105,10 +110,13 @@ private:
     std::unique_ptr<ScriptRunner> m_script;
     std::string m_pendingScreenshot;
     double m_lastFrameClock = -1.0;
+    double m_pacingSleep = 0.0; ///< seconds this frame slept to keep the frame rate, not counted as work
     std::string m_bootScene;
     std::string m_nextScene;
     long m_frameLimit = -1; ///< frames to run; -1 for no limit
     long m_frame = 0;       ///< frames run so far
+    static constexpr std::size_t kFrameStatsWarmUp = 30;
+    FrameTimer m_frameTimer{kFrameStatsWarmUp}; ///< each frame's work time, for --frame-stats
 };
 
 /// The asset folder: --assets, else $GEARHAUL_ASSETS, else an installed game's share/gearhaul/assets beside

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace gh
 {
 
@@ -20,6 +24,21 @@ bool hasGlExtension(const char* name)
 #else
     return epoxy_has_gl_extension(name);
 #endif
+}
+
+std::string glRendererName()
+{
+#ifdef __EMSCRIPTEN__
+    // WebGL answers UNMASKED_RENDERER_WEBGL only once its extension was enabled.
+    // clang-format off
+    EM_ASM({ if (typeof GLctx !== "undefined" && GLctx) GLctx.getExtension("WEBGL_debug_renderer_info"); });
+    // clang-format on
+    constexpr GLenum kUnmaskedRenderer = 0x9246;
+    if (const auto* unmasked = reinterpret_cast<const char*>(glGetString(kUnmaskedRenderer)))
+        return unmasked;
+#endif
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
 }
 
 } // namespace gh

@@ -10,10 +10,16 @@
 #include <epoxy/gl.h>
 #endif
 
+#include <string>
+
 namespace gh
 {
 
 /// True when the current GL context offers the extension `name` (e.g. "GL_EXT_texture_filter_anisotropic").
 [[nodiscard]] bool hasGlExtension(const char* name);
+
+/// The name of the device that draws. A browser's GL_RENDERER is a generic "WebKit WebGL"; the real one
+/// (e.g. SwiftShader's) is asked of WebGL's debug-renderer extension where the browser offers it.
+[[nodiscard]] std::string glRendererName();
 
 } // namespace gh

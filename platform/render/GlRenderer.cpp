@@ -161,10 +161,10 @@ bool GlRenderer::initialize(std::string& error)
     glGenBuffers(1, &m_overlayVbo);
     describeStream<OverlayVertex>(m_overlayVao, m_overlayVbo, 2);
     glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
-    if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+    if (const std::string name = glRendererName(); !name.empty())
     {
         const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        m_deviceName = std::string(name) + (version ? std::string(", ") + version : "");
+        m_deviceName = name + (version ? std::string(", ") + version : "");
         m_software = isSoftwareRenderer(name);
     }
     m_overlay.use();
