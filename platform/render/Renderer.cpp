@@ -12,6 +12,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/PreparedDraws.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/TrailRenderer.h"
@@ -118,6 +119,7 @@ bool Renderer::prepareIncoming(Engine& engine, Scene& scene)
         return true;
     // What the dormant scene will draw once it goes live: the renderers of the objects that wake with it.
     RenderFrame incoming;
+    incoming.outputSize = m_outputSize;
     applyQuality(engine, incoming);
     if (const RenderSettings* settings = scene.findExtension<RenderSettings>())
         incoming.settings = *settings;
@@ -133,6 +135,8 @@ bool Renderer::prepareIncoming(Engine& engine, Scene& scene)
                 incoming.sunShadows = light->shadows;
                 lightSeen = true;
             }
+            if (const auto* prepared = dynamic_cast<const PreparedDraws*>(component.get()))
+                prepared->addPreparedDraws(incoming.meshes);
             auto* r = dynamic_cast<MeshRenderer*>(component.get());
             if (!r || !r->mesh || r->mesh->indices().empty() || !r->drawnMaterial())
                 continue;
