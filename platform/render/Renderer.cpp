@@ -117,9 +117,16 @@ bool Renderer::prepareIncoming(Engine& engine, Scene& scene)
 {
     if (!m_gl)
         return true;
-    // What the dormant scene will draw once it goes live: the renderers of the objects that wake with it.
     RenderFrame incoming;
     incoming.outputSize = m_outputSize;
+    gatherIncoming(engine, scene, incoming);
+    return m_gl->prepare(incoming);
+}
+
+void Renderer::gatherIncoming(Engine& engine, Scene& scene, RenderFrame& incoming)
+{
+    // What the dormant scene will draw once it goes live: the renderers of the objects that wake with it and
+    // the meshes their components make on waking.
     applyQuality(engine, incoming);
     if (const RenderSettings* settings = scene.findExtension<RenderSettings>())
         incoming.settings = *settings;
@@ -147,7 +154,6 @@ bool Renderer::prepareIncoming(Engine& engine, Scene& scene)
             incoming.meshes.push_back(std::move(d));
         }
     }
-    return m_gl->prepare(incoming);
 }
 
 void Renderer::gather(Engine& engine, RenderFrame& frame) const
