@@ -43,7 +43,7 @@ public:
     [[nodiscard]] bool prepare(const RenderFrame& incoming);
     static constexpr int kProgramsPerCall = 2;
     static constexpr size_t kUploadBytesPerCall = 2u << 20;
-    static constexpr int kWarmDrawsPerCall = 6;
+    static constexpr int kWarmDrawsPerCall = 2;
 
     /// Number of mesh draws and triangles of the last frame (without the shadow pass).
     [[nodiscard]] int lastDrawCount() const { return m_drawCount; }
