@@ -43,7 +43,7 @@ public:
     [[nodiscard]] bool prepare(const RenderFrame& incoming);
     static constexpr int kProgramsPerCall = 2;
     static constexpr size_t kUploadBytesPerCall = 2u << 20;
-    static constexpr int kWarmDrawsPerCall = 2;
+    static constexpr int kWarmDrawsPerCall = 1;
 
     /// Number of mesh draws and triangles of the last frame (without the shadow pass).
     [[nodiscard]] int lastDrawCount() const { return m_drawCount; }
@@ -142,8 +142,8 @@ private:
     int m_drawCount = 0;
     long m_triangleCount = 0;
     long m_frames = 0;
-    /// The draw states warmUp drew with: program, target, blending and texture.
-    std::set<std::tuple<unsigned, bool, bool, bool, const Texture*>> m_warmed;
+    /// The draw states warmUp drew with: program, target, blending, polygon offset and texture sampling.
+    std::set<std::tuple<unsigned, bool, bool, bool, unsigned>> m_warmed;
 };
 
 } // namespace gh

@@ -3,6 +3,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/Texture.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -13,6 +14,20 @@ namespace
 {
 // Stands for the shadow pass's depth program in the set of warmed states.
 constexpr unsigned kDepthPass = ~0u;
+
+bool powerOfTwo(int n)
+{
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+// What of a texture the driver's code for a draw depends on: textures alike in these share one warm-up draw.
+unsigned samplingOf(const Texture* texture)
+{
+    if (!texture || !texture->complete())
+        return 0;
+    return 1u | (texture->repeat ? 2u : 0u) | (texture->smooth ? 4u : 0u) | (texture->mipmaps ? 8u : 0u) |
+           (powerOfTwo(texture->width()) && powerOfTwo(texture->height()) ? 16u : 0u);
+}
 } // namespace
 
 bool GlRenderer::warmUp(const RenderFrame& incoming)
@@ -26,7 +41,7 @@ bool GlRenderer::warmUp(const RenderFrame& incoming)
     const bool direct = ensurePictureTarget(incoming, size);
     int drawn = 0;
     const glm::mat4 none(0.0f);
-    if (shadows && !incoming.meshes.empty() && m_warmed.emplace(kDepthPass, false, false, false, nullptr).second)
+    if (shadows && !incoming.meshes.empty() && m_warmed.emplace(kDepthPass, false, false, false, 0u).second)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
         glEnable(GL_DEPTH_TEST);
@@ -48,7 +63,7 @@ bool GlRenderer::warmUp(const RenderFrame& incoming)
             break;
         const Material& m = *d.material;
         const MeshFeatures features = featuresOf(incoming, d);
-        if (!m_warmed.emplace(features.key(), direct, m.translucent(), m.decal, m.mainTexture.get()).second)
+        if (!m_warmed.emplace(features.key(), direct, m.translucent(), m.decal, samplingOf(m.mainTexture.get())).second)
             continue;
         std::string error;
         if (MeshPrograms::Entry* entry = m_meshPrograms.get(features, error))
