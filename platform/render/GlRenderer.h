@@ -39,7 +39,8 @@ public:
 
     /// Does a slice of the work the draws of `incoming` (a scene not drawn yet) need before their first frame:
     /// first the shader builds they pick, a few per call, then their meshes' and textures' uploads, about
-    /// kUploadBytesPerCall per call. True once nothing is left, so that its first frame uploads nothing big.
+    /// kUploadBytesPerCall per call, then the warm-up draws (warmUp). True once nothing is left, so that its
+    /// first frame uploads and builds nothing big.
     [[nodiscard]] bool prepare(const RenderFrame& incoming);
     static constexpr int kProgramsPerCall = 2;
     static constexpr size_t kUploadBytesPerCall = 2u << 20;

@@ -101,8 +101,8 @@ void GlRenderer::warmDraw(const MeshDraw& d, MeshPrograms::Entry& entry)
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_cache.texture(m.mainTexture));
     entry.program.use();
-    // A zero model matrix puts every corner at the origin with w = 0: the triangle is clipped away whole.
     setDrawUniforms(entry.program, d);
+    // A zero model matrix puts every corner at the origin with w = 0: the triangle is clipped away whole.
     const glm::mat4 none(0.0f);
     glUniformMatrix4fv(entry.program.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(none));
     glBindVertexArray(m_cache.mesh(d.mesh).vao);
