@@ -4,6 +4,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderFrame.h"
 
 void MeshBatch::add(const gh::Mesh& mesh, const std::shared_ptr<gh::Material>& material, const glm::mat4& transform,
                     bool castShadows, bool receiveShadows)
@@ -30,5 +31,18 @@ void MeshBatch::build(gh::SceneObject& parent, const char* name) const
         renderer.castShadows = group.castShadows;
         renderer.receiveShadows = group.receiveShadows;
         renderer.setSharedMaterial(group.material);
+    }
+}
+
+void MeshBatch::addDraws(std::vector<gh::MeshDraw>& out) const
+{
+    for (const Group& g : m_groups)
+    {
+        gh::MeshDraw d;
+        d.mesh = g.mesh;
+        d.material = g.material.get();
+        d.castShadows = g.castShadows;
+        d.receiveShadows = g.receiveShadows;
+        out.push_back(std::move(d));
     }
 }

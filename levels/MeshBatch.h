@@ -8,6 +8,7 @@ namespace gh
 {
 class Material;
 class Mesh;
+struct MeshDraw;
 class SceneObject;
 } // namespace gh
 
@@ -25,6 +26,8 @@ public:
     void build(gh::SceneObject& parent, const char* name) const;
     /// Calls `fn(mesh, material, castShadows, receiveShadows)` for each merged mesh, in the order build() makes
     /// their children.
+    /// Adds a draw per merged mesh, as the children build() makes would draw them, to `out`.
+    void addDraws(std::vector<gh::MeshDraw>& out) const;
     template <typename Fn> void forEachGroup(Fn&& fn) const
     {
         for (const Group& g : m_groups)

@@ -434,6 +434,29 @@ std::unique_ptr<RoadBuilder::Laying> RoadBuilder::lay() const
     return laying;
 }
 
+void RoadBuilder::addPreparedDraws(std::vector<gh::MeshDraw>& out) const
+{
+    if (!m_prepared)
+        return;
+    auto add = [&out](const std::shared_ptr<gh::Mesh>& mesh, const gh::Material* look, bool castShadows)
+    {
+        if (!mesh || !look)
+            return;
+        gh::MeshDraw d;
+        d.mesh = mesh;
+        d.material = look;
+        d.castShadows = castShadows;
+        out.push_back(std::move(d));
+    };
+    const auto* renderer = object().getComponent<gh::MeshRenderer>();
+    add(m_prepared->ribbon, material ? material.get() : renderer ? renderer->drawnMaterial() : nullptr, false);
+    for (const Laying::Barrier& barrier : m_prepared->barriers)
+        add(barrier.mesh, barrierMaterial.get(), true);
+    const gh::Material* patchLook = junctionMaterial ? junctionMaterial.get() : material.get();
+    for (const Laying::Patch& patch : m_prepared->patches)
+        add(patch.mesh, patchLook, false);
+}
+
 void RoadBuilder::awake()
 {
     // What was laid on the loader thread serves while the roads and the ground are as they were then.

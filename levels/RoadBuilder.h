@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Preparable.h"
 #include "platform/reflect/TypeBuilderFwd.h"
+#include "platform/render/PreparedDraws.h"
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -32,7 +33,7 @@ struct RoadJunction
 /// above the ground, optionally with crash barriers on both sides that trucks collide with. On a
 /// TerrainGenerator's land the road follows the ground, which the generator levels beneath it. Where roads
 /// meet, their ribbons give way to one junction patch (a child object "Junction") drawn without markings.
-class RoadBuilder : public gh::Component, public gh::Preparable
+class RoadBuilder : public gh::Component, public gh::Preparable, public gh::PreparedDraws
 {
 public:
     RoadBuilder();
@@ -41,6 +42,8 @@ public:
     void awake() override;
     /// Lays the line and makes the ribbon, barrier and patch meshes on the loader thread.
     void prepare() override;
+    /// The prepared ribbon, barriers and patches, with the materials awake gives them.
+    void addPreparedDraws(std::vector<gh::MeshDraw>& out) const override;
 
     std::vector<glm::vec3> points; ///< control points, the object's local metres
     float width = 8.0f;            ///< metres

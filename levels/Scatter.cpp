@@ -322,6 +322,13 @@ Scatter::Ground Scatter::ground() const
     return out;
 }
 
+void Scatter::addPreparedDraws(std::vector<gh::MeshDraw>& out) const
+{
+    if (m_prepared)
+        for (const MeshBatch& batch : m_prepared->batches)
+            batch.addDraws(out);
+}
+
 void Scatter::prepare()
 {
     auto spread = std::make_unique<Spread>();

@@ -5,6 +5,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Preparable.h"
 #include "platform/reflect/TypeBuilderFwd.h"
+#include "platform/render/PreparedDraws.h"
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -34,7 +35,7 @@ class RoadBuilder;
 /// With `contactShadows`, each item but a "roadside" one (thin posts and rails in a row, which a round patch
 /// would dot) gets a soft dark patch on the ground under it, drawn without the shadow map at every quality:
 /// the patches of a batch are one more merged mesh, drawn with "materials/blobshadow".
-class Scatter : public gh::Component, public gh::Preparable
+class Scatter : public gh::Component, public gh::Preparable, public gh::PreparedDraws
 {
 public:
     Scatter();
@@ -43,6 +44,8 @@ public:
     void awake() override;
     /// Places the items and merges their meshes on the loader thread.
     void prepare() override;
+    /// The merged meshes of the prepared items.
+    void addPreparedDraws(std::vector<gh::MeshDraw>& out) const override;
     /// Calls `fn` as MeshBatch::forEachGroup does for each merged mesh the prepared items will draw (children
     /// of this object, in order); false when nothing is prepared.
     template <typename Fn> bool forEachPreparedGroup(Fn&& fn) const

@@ -97,6 +97,13 @@ void StaticBatch::collectPrepared(gh::SceneObject& object, std::vector<Piece>& o
     }
 }
 
+void StaticBatch::addPreparedDraws(std::vector<gh::MeshDraw>& out) const
+{
+    if (m_prepared)
+        for (const MeshBatch& batch : m_prepared->batches)
+            batch.addDraws(out);
+}
+
 void StaticBatch::prepareStart()
 {
     // In the dormant scene, the pieces as they will stand once it has woken (its ground snaps and scatters

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Preparable.h"
 #include "platform/reflect/TypeBuilderFwd.h"
+#include "platform/render/PreparedDraws.h"
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -23,7 +24,7 @@ class MeshRenderer;
 ///
 /// Scenery spread along a whole race track is batched by `tile`: pieces in the same square of the ground
 /// (world metres) share meshes, so that the renderer still leaves out the squares out of view.
-class StaticBatch : public gh::Component, public gh::Preparable
+class StaticBatch : public gh::Component, public gh::Preparable, public gh::PreparedDraws
 {
 public:
     StaticBatch();
@@ -32,6 +33,8 @@ public:
     void start() override;
     /// Merges the pieces on the loader thread, as they will stand once the scene has woken.
     void prepareStart() override;
+    /// The merged meshes of the prepared merge.
+    void addPreparedDraws(std::vector<gh::MeshDraw>& out) const override;
 
     /// Side of the square tiles (world metres) whose pieces are merged apart; 0: everything in one batch.
     float tile = 0.0f;

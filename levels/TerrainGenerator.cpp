@@ -118,6 +118,19 @@ void TerrainGenerator::prepare()
     m_preparedMesh = gh::Mesh::heightField(heightField(), uvTile);
 }
 
+void TerrainGenerator::addPreparedDraws(std::vector<gh::MeshDraw>& out) const
+{
+    const auto* renderer = m_preparedMesh ? object().getComponent<gh::MeshRenderer>() : nullptr;
+    if (!renderer || !renderer->drawnMaterial())
+        return;
+    gh::MeshDraw d;
+    d.mesh = m_preparedMesh;
+    d.material = renderer->drawnMaterial();
+    d.castShadows = renderer->castShadows;
+    d.receiveShadows = renderer->receiveShadows;
+    out.push_back(std::move(d));
+}
+
 void TerrainGenerator::awake()
 {
     const gh::HeightField& field = heightField();

@@ -4,6 +4,7 @@
 #include "platform/core/HeightField.h"
 #include "platform/core/Preparable.h"
 #include "platform/reflect/TypeBuilderFwd.h"
+#include "platform/render/PreparedDraws.h"
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -22,13 +23,15 @@ class Mesh;
 /// lake keep `roadFreeboard` above its water.
 /// The grid is shared with the object's TerrainCollider and drawn by its MeshRenderer; sample (0, 0)
 /// sits at the object's position, so a terrain centred on the world origin is placed at (−size/2, 0, −size/2).
-class TerrainGenerator : public gh::Component, public gh::Preparable
+class TerrainGenerator : public gh::Component, public gh::Preparable, public gh::PreparedDraws
 {
 public:
     static void describe(gh::TypeBuilder<TerrainGenerator>& t);
     void awake() override;
     /// Builds the grid and its mesh on the loader thread.
     void prepare() override;
+    /// The prepared grid's mesh, as the object's MeshRenderer will draw it.
+    void addPreparedDraws(std::vector<gh::MeshDraw>& out) const override;
 
     glm::vec2 size{1200.0f, 1200.0f}; ///< metres along x and z
     float cellSize = 8.0f;            ///< metres between samples

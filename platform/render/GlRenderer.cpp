@@ -292,7 +292,7 @@ void GlRenderer::ensureShadowMap(int size)
     m_shadowSize = size;
 }
 
-glm::mat4 GlRenderer::drawShadowMap(const RenderFrame& frame)
+void GlRenderer::prepareShadowMap(const RenderFrame& frame)
 {
     ensureShadowMap(std::max(64, frame.preset.shadowMapSize));
     // Hard shadows compare one texel; soft ones let the hardware blend four comparisons under the filter.
@@ -305,6 +305,11 @@ glm::mat4 GlRenderer::drawShadowMap(const RenderFrame& frame)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         m_shadowFilterMode = filterMode;
     }
+}
+
+glm::mat4 GlRenderer::drawShadowMap(const RenderFrame& frame)
+{
+    prepareShadowMap(frame);
     // An orthographic box around the part of the view that shadows reach, seen from the sun.
     const float reach = std::max(1.0f, frame.preset.shadowDistance);
     const float radius = reach * 0.6f;
@@ -647,7 +652,24 @@ bool GlRenderer::prepare(const RenderFrame& incoming)
         if (d.material->mainTexture)
             textures.push_back(d.material->mainTexture);
     }
-    return built == 0 && m_cache.upload(meshes, textures, kUploadBytesPerCall);
+    return built == 0 && m_cache.upload(meshes, textures, kUploadBytesPerCall) && warmUp(incoming);
+}
+
+bool GlRenderer::ensurePictureTarget(const RenderFrame& frame, glm::ivec2& size)
+{
+    const float scale = std::clamp(pictureScale(frame.preset), 0.1f, 1.0f);
+    size = glm::max(glm::ivec2(1), glm::ivec2(glm::vec2(frame.outputSize) * scale + 0.5f));
+    // A picture the window's size without multisamples is drawn straight into the window: the copy
+    // across would cost a full-screen pass for the same pixels.
+    const bool direct = m_drawToWindow && size == frame.outputSize && pictureSamplesFor(frame.preset.antiAliasing) == 0;
+    if (direct)
+    {
+        releaseTarget(m_scene);
+        releaseTarget(m_resolve);
+    }
+    else
+        ensureSceneTarget(size, frame.preset.antiAliasing);
+    return direct;
 }
 
 void GlRenderer::draw(const RenderFrame& frame)
@@ -667,19 +689,8 @@ void GlRenderer::draw(const RenderFrame& frame)
     }
     else
     {
-        const float scale = std::clamp(pictureScale(frame.preset), 0.1f, 1.0f);
-        const glm::ivec2 size = glm::max(glm::ivec2(1), glm::ivec2(glm::vec2(frame.outputSize) * scale + 0.5f));
-        // A picture the window's size without multisamples is drawn straight into the window: the copy
-        // across would cost a full-screen pass for the same pixels.
-        const bool direct =
-            m_drawToWindow && size == frame.outputSize && pictureSamplesFor(frame.preset.antiAliasing) == 0;
-        if (direct)
-        {
-            releaseTarget(m_scene);
-            releaseTarget(m_resolve);
-        }
-        else
-            ensureSceneTarget(size, frame.preset.antiAliasing);
+        glm::ivec2 size;
+        const bool direct = ensurePictureTarget(frame, size);
         m_pictureSize = size;
         m_pictureDirect = direct;
         const glm::mat4 viewProj = frame.projection * frame.view;

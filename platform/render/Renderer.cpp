@@ -11,6 +11,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/PreparedDraws.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/TrailRenderer.h"
@@ -116,8 +117,16 @@ bool Renderer::prepareIncoming(Engine& engine, Scene& scene)
 {
     if (!m_gl)
         return true;
-    // What the dormant scene will draw once it goes live: the renderers of the objects that wake with it.
     RenderFrame incoming;
+    incoming.outputSize = m_outputSize;
+    gatherIncoming(engine, scene, incoming);
+    return m_gl->prepare(incoming);
+}
+
+void Renderer::gatherIncoming(Engine& engine, Scene& scene, RenderFrame& incoming)
+{
+    // What the dormant scene will draw once it goes live: the renderers of the objects that wake with it and
+    // the meshes their components make on waking.
     applyQuality(engine, incoming);
     if (const RenderSettings* settings = scene.findExtension<RenderSettings>())
         incoming.settings = *settings;
@@ -133,6 +142,8 @@ bool Renderer::prepareIncoming(Engine& engine, Scene& scene)
                 incoming.sunShadows = light->shadows;
                 lightSeen = true;
             }
+            if (const auto* prepared = dynamic_cast<const PreparedDraws*>(component.get()))
+                prepared->addPreparedDraws(incoming.meshes);
             auto* r = dynamic_cast<MeshRenderer*>(component.get());
             if (!r || !r->mesh || r->mesh->indices().empty() || !r->drawnMaterial())
                 continue;
@@ -143,7 +154,6 @@ bool Renderer::prepareIncoming(Engine& engine, Scene& scene)
             incoming.meshes.push_back(std::move(d));
         }
     }
-    return m_gl->prepare(incoming);
 }
 
 void Renderer::gather(Engine& engine, RenderFrame& frame) const

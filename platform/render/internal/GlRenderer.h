@@ -11,8 +11,10 @@
 #include <cstddef>
 #include <glm/glm.hpp>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace gh
 {
@@ -41,10 +43,12 @@ public:
 
     /// Does a slice of the work the draws of `incoming` (a scene not drawn yet) need before their first frame:
     /// first the shader builds they pick, a few per call, then their meshes' and textures' uploads, about
-    /// kUploadBytesPerCall per call. True once nothing is left, so that its first frame uploads nothing big.
+    /// kUploadBytesPerCall per call, then the warm-up draws (warmUp). True once nothing is left, so that its
+    /// first frame uploads and builds nothing big.
     [[nodiscard]] bool prepare(const RenderFrame& incoming);
     static constexpr int kProgramsPerCall = 2;
     static constexpr size_t kUploadBytesPerCall = 2u << 20;
+    static constexpr int kWarmDrawsPerCall = 1;
 
     /// Number of mesh draws and triangles of the last frame (without the shadow pass).
     [[nodiscard]] int lastDrawCount() const { return m_drawCount; }
@@ -89,7 +93,18 @@ private:
     [[nodiscard]] int pictureSamplesFor(int asked) const;
     /// Whether the window's own framebuffer can take the 3D picture (a 24-bit depth buffer, no multisamples).
     [[nodiscard]] static bool windowTakesThePicture();
+    /// Makes (or drops) the offscreen picture `frame` is drawn into and gives its `size`; true when the
+    /// picture is drawn straight into the window instead.
+    bool ensurePictureTarget(const RenderFrame& frame, glm::ivec2& size);
     void ensureSceneTarget(glm::ivec2 size, int samples);
+    /// Sizes the shadow map and sets its filtering for `frame`'s preset.
+    void prepareShadowMap(const RenderFrame& frame);
+    /// Draws a triangle that covers no pixel with each draw state of `incoming` not drawn with yet, at most
+    /// kWarmDrawsPerCall: a driver that generates its code per draw state (llvmpipe does, at the first draw,
+    /// not at link) does it now instead of in the scene's first frame. True once every state was drawn.
+    [[nodiscard]] bool warmUp(const RenderFrame& incoming);
+    /// One such draw of `d` into the current target.
+    void warmDraw(const MeshDraw& d, MeshPrograms::Entry& entry);
     void ensureShadowMap(int size);
     void releaseTarget(Target& target);
     glm::mat4 drawShadowMap(const RenderFrame& frame);
@@ -132,6 +147,8 @@ private:
     int m_drawCount = 0;
     long m_triangleCount = 0;
     long m_frames = 0;
+    /// The draw states warmUp drew with: program, target, blending, polygon offset and texture sampling.
+    std::set<std::tuple<unsigned, bool, bool, bool, unsigned>> m_warmed;
 };
 
 } // namespace gh
