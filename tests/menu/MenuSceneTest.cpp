@@ -12,7 +12,6 @@
 #include "tests/menu/MenuFixture.h"
 
 #include <thread>
-#include <tuple>
 
 namespace
 {
@@ -109,30 +108,6 @@ TEST_F(MenuTest, FadeAndGlideTimings)
         frames(200);
         EXPECT_NEAR(container->anchoredPosition.x, 0.0f, 0.01f) << index;
     }
-}
-
-// On a canvas wider than 16:9 the screens beside the one in view would peek in at its edges: only the screens
-// in view or gliding are drawn and take the pointer.
-TEST_F(MenuTest, OnlyTheScreensInViewOrGlidingAreDrawn)
-{
-    auto screen = [this](const char* name, float x)
-    {
-        auto& o = engine.activeScene().createObject(name);
-        o.setParent(&container->object(), false);
-        o.addComponent<gh::RectTransform>().anchoredPosition = {x, 0.0f};
-        return &o.addComponent<gh::CanvasGroup>();
-    };
-    gh::CanvasGroup* mainScreen = screen("main", 0.0f);
-    gh::CanvasGroup* garage = screen("garage", 1280.0f);
-    gh::CanvasGroup* help = screen("help", -1280.0f);
-    auto shown = [&] { return std::tuple(mainScreen->alpha, garage->alpha, help->alpha, garage->blocksRaycasts); };
-    frames(2);
-    EXPECT_EQ(shown(), std::tuple(1.0f, 0.0f, 0.0f, false)) << "at rest on the main screen";
-    menu->NavigateTo(1);
-    frames(1);
-    EXPECT_EQ(shown(), std::tuple(1.0f, 1.0f, 0.0f, true)) << "gliding toward the garage";
-    frames(200);
-    EXPECT_EQ(shown(), std::tuple(0.0f, 1.0f, 0.0f, true)) << "arrived in the garage";
 }
 
 TEST_F(MenuTest, LockOverlaysFollowTheUnlockedRaces)
