@@ -27,7 +27,8 @@ endfunction()
 
 # Unity builds: each target compiles its sources in batches, one translation unit per batch, so the heavy
 # headers (the JSON library, GoogleTest) are parsed once per batch instead of once per file; it also writes
-# far less duplicate debug info for the linker. GEARHAUL_UNITY_BATCH=0 compiles every file on its own.
+# far less duplicate debug info for the linker. File-local helpers (anonymous namespaces) of one folder
+# therefore need distinct names. GEARHAUL_UNITY_BATCH=0 compiles every file on its own.
 set(GEARHAUL_UNITY_BATCH 12 CACHE STRING "Source files per unity batch (0: no unity build)")
 function(gearhaul_unity target)
     if(GEARHAUL_UNITY_BATCH GREATER 0)
