@@ -25,6 +25,17 @@ function(gearhaul_precompile target)
     endif()
 endfunction()
 
+# Unity builds: each target compiles its sources in batches, one translation unit per batch, so the heavy
+# headers (the JSON library, GoogleTest) are parsed once per batch instead of once per file; it also writes
+# far less duplicate debug info for the linker. File-local helpers (anonymous namespaces) of one folder
+# therefore need distinct names. GEARHAUL_UNITY_BATCH=0 compiles every file on its own.
+set(GEARHAUL_UNITY_BATCH 12 CACHE STRING "Source files per unity batch (0: no unity build)")
+function(gearhaul_unity target)
+    if(GEARHAUL_UNITY_BATCH GREATER 0)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GEARHAUL_UNITY_BATCH})
+    endif()
+endfunction()
+
 # A static library from every .cpp file of the calling folder.
 # Usage: gearhaul_library(name DEPS dep1 dep2 ...)
 function(gearhaul_library name)
@@ -46,6 +57,7 @@ function(gearhaul_library name)
     endif()
     gearhaul_warnings(${name})
     gearhaul_precompile(${name})
+    gearhaul_unity(${name})
 endfunction()
 
 # A GoogleTest program from every .cpp file of the calling folder, registered with CTest.
@@ -62,6 +74,7 @@ function(gearhaul_test name)
                                                GEARHAUL_BINARY_DIR="${CMAKE_BINARY_DIR}" GEARHAUL_ENGINE_INTERNAL)
     gearhaul_warnings(${name})
     gearhaul_precompile(${name} <gtest/gtest.h>)
+    gearhaul_unity(${name})
     include(GoogleTest)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${ARG_ENV}")
 endfunction()

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr std::array<float, 3> kFarClip = {170.0f, 240.0f, 370.0f};
+constexpr std::array<float, 3> kOpenWorldFarClip = {170.0f, 240.0f, 370.0f};
 }
 
 void OpenWorldManager::describe(gh::TypeBuilder<OpenWorldManager>& t)
@@ -30,7 +30,7 @@ void OpenWorldManager::start()
     setScoreLabel(totalScoreText, TotalScoreOpenWorld::totalScoreOpenWorld);
     if (SaveManager* store = SaveManager::Instance.get())
         store->Load();
-    if (applyViewDistance(kFarClip))
+    if (applyViewDistance(kOpenWorldFarClip))
     {
         // Ultra shows its own scenery instead of, not beside, the High scenery.
         setActive(highSettingsObjects, SaveState::settingsbutton == 1);

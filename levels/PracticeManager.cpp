@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr std::array<float, 3> kFarClip = {180.0f, 270.0f, 360.0f};
+constexpr std::array<float, 3> kPracticeFarClip = {180.0f, 270.0f, 360.0f};
 }
 
 void PracticeManager::describe(gh::TypeBuilder<PracticeManager>& t)
@@ -26,7 +26,7 @@ void PracticeManager::describe(gh::TypeBuilder<PracticeManager>& t)
 void PracticeManager::start()
 {
     applyControlScheme(leftRight, volan);
-    if (applyViewDistance(kFarClip))
+    if (applyViewDistance(kPracticeFarClip))
         setActive(highSettingsObjects, SaveState::settingsbutton != 0);
     activateChosenTruck(false);
 }

@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr std::array<float, 3> kFarClip = {180.0f, 270.0f, 360.0f};
+constexpr std::array<float, 3> kRaceFarClip = {180.0f, 270.0f, 360.0f};
 constexpr const char* kUnlockedRace = "UnlockedRace";
 } // namespace
 
@@ -62,7 +62,7 @@ void RaceManager::start()
 {
     raceSetUp();
     applyControlScheme(leftRight, volan);
-    if (applyViewDistance(kFarClip))
+    if (applyViewDistance(kRaceFarClip))
         setActive(highSettingsObjects, SaveState::settingsbutton != 0);
     activateChosenTruck(true);
 }

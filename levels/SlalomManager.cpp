@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr std::array<float, 3> kFarClip = {180.0f, 270.0f, 360.0f};
+constexpr std::array<float, 3> kSlalomFarClip = {180.0f, 270.0f, 360.0f};
 }
 
 void SlalomManager::describe(gh::TypeBuilder<SlalomManager>& t)
@@ -35,7 +35,7 @@ void SlalomManager::start()
     if (SaveManager* store = SaveManager::Instance.get())
         store->Load();
     applyControlScheme(leftRight, volan);
-    applyViewDistance(kFarClip);
+    applyViewDistance(kSlalomFarClip);
     activateChosenTruck(false);
 }
 

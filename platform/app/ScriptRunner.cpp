@@ -76,7 +76,7 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::v
     return true;
 }
 
-std::string show(const nlohmann::json& v)
+std::string showValue(const nlohmann::json& v)
 {
     if (v.is_number_float())
     {
@@ -610,8 +610,8 @@ std::optional<ScriptRunner::Check> ScriptRunner::evaluate(const Command& c, size
     auto compare = [&](const nlohmann::json& actual, const nlohmann::json& expected)
     {
         out.holds = same(actual, expected);
-        out.expected = show(expected);
-        out.actual = show(actual);
+        out.expected = showValue(expected);
+        out.actual = showValue(actual);
         return out;
     };
     if (!c.quoted[1] && what == "label" && end == 4)
@@ -639,8 +639,8 @@ std::optional<ScriptRunner::Check> ScriptRunner::evaluate(const Command& c, size
         if (wantMissing || !stored)
         {
             out.holds = wantMissing == !stored;
-            out.expected = wantMissing ? "missing" : show(value(c, 3));
-            out.actual = stored ? show(nlohmann::json(*stored)) : "missing";
+            out.expected = wantMissing ? "missing" : showValue(value(c, 3));
+            out.actual = stored ? showValue(nlohmann::json(*stored)) : "missing";
             return out;
         }
         const nlohmann::json expected = value(c, 3);

@@ -17,7 +17,7 @@ namespace gh
 
 namespace
 {
-RigidBody* bodyAbove(SceneObject& object)
+RigidBody* wheelBodyAbove(SceneObject& object)
 {
     for (SceneObject* o = &object; o; o = o->parent())
         if (RigidBody* body = o->getComponent<RigidBody>(); body && body->isActiveAndEnabled())
@@ -103,7 +103,7 @@ void WheelCollider::onEnable()
 {
     // Scene files are checked as they load; a wheel made or tuned in code is checked here.
     GH_ASSERT(settingsProblem() == nullptr, settingsProblem());
-    if (RigidBody* body = bodyAbove(object()))
+    if (RigidBody* body = wheelBodyAbove(object()))
         body->attachWheel(*this);
 }
 

@@ -58,7 +58,7 @@ bool parseInt32(std::string_view text, std::int32_t& value)
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-std::string quoted(std::string_view text)
+std::string quotedText(std::string_view text)
 {
     constexpr size_t kShown = 40;
     std::string out = "\"";
@@ -117,7 +117,7 @@ std::optional<std::vector<std::optional<std::int32_t>>> XmlRecord::read(std::str
     const pugi::xml_node element = doc.document_element();
     if (!element || std::string_view(element.name()) != root || !inNoNamespace(element))
     {
-        error = "the document's root is " + (element ? quoted(element.name()) : std::string("missing")) + ", not " +
+        error = "the document's root is " + (element ? quotedText(element.name()) : std::string("missing")) + ", not " +
                 std::string(root) + " in no namespace";
         return std::nullopt;
     }
@@ -139,7 +139,8 @@ std::optional<std::vector<std::optional<std::int32_t>>> XmlRecord::read(std::str
             }
             if (!parseInt32(text, value))
             {
-                error = "field " + std::string(names[i]) + " holds " + quoted(text) + ", not a 32-bit decimal integer";
+                error =
+                    "field " + std::string(names[i]) + " holds " + quotedText(text) + ", not a 32-bit decimal integer";
                 return std::nullopt;
             }
             values[i] = value;

@@ -8,7 +8,7 @@
 namespace
 {
 using Journal = std::vector<std::string>;
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kDestructionFrame = 1.0f / 60.0f;
 
 TEST(Destruction, CarriedOutAtEndOfFrameAndHandlesGoMissing)
 {
@@ -20,7 +20,7 @@ TEST(Destruction, CarriedOutAtEndOfFrameAndHandlesGoMissing)
     auto& recorder = child.addComponent<Recorder>(journal, "c");
     gh::Handle<gh::SceneObject> parentHandle(&parent);
     gh::Handle<Recorder> componentHandle(&recorder);
-    engine.runFrame(kFrame);
+    engine.runFrame(kDestructionFrame);
 
     bool destroyedInUpdate = false;
     class Destroyer : public gh::Component
@@ -38,7 +38,7 @@ TEST(Destruction, CarriedOutAtEndOfFrameAndHandlesGoMissing)
     destroyer.target = &parent;
     destroyer.flag = &destroyedInUpdate;
     journal.clear();
-    engine.runFrame(kFrame);
+    engine.runFrame(kDestructionFrame);
 
     ASSERT_TRUE(destroyedInUpdate);
     EXPECT_FALSE(parentHandle);
@@ -58,7 +58,7 @@ TEST(Destruction, HandleStaysValidUntilEndOfFrame)
     o.destroy();
     EXPECT_TRUE(h) << "the object exists until the frame ends";
     EXPECT_TRUE(h->destroyRequested());
-    engine.runFrame(kFrame);
+    engine.runFrame(kDestructionFrame);
     EXPECT_FALSE(h);
 }
 
@@ -69,10 +69,10 @@ TEST(Destruction, ComponentAloneLeavesItsObject)
     auto& o = engine.activeScene().createObject("o");
     auto& r = o.addComponent<Recorder>(journal, "r");
     gh::Handle<Recorder> h(&r);
-    engine.runFrame(kFrame);
+    engine.runFrame(kDestructionFrame);
     r.destroy();
     EXPECT_EQ(o.getComponent<Recorder>(), nullptr);
-    engine.runFrame(kFrame);
+    engine.runFrame(kDestructionFrame);
     EXPECT_FALSE(h);
     EXPECT_TRUE(o.components().empty());
     EXPECT_NE(engine.findObject("o"), nullptr);
@@ -103,10 +103,10 @@ TEST(Destruction, WhatAnOnDestroyDestroysGoesInTheSameFrame)
             gh::Handle<Recorder> victimHandle(&victim);
             gh::Handle<gh::SceneObject> secondHandle(&second);
             chain.onGone = [&] { secondIsObject ? second.destroy() : victim.destroy(); };
-            engine.runFrame(kFrame);
+            engine.runFrame(kDestructionFrame);
             firstIsObject ? first.destroy() : chain.destroy();
             journal.clear();
-            engine.runFrame(kFrame);
+            engine.runFrame(kDestructionFrame);
             EXPECT_FALSE(victimHandle);
             EXPECT_EQ(static_cast<bool>(secondHandle), !secondIsObject);
             ASSERT_GE(journal.size(), 2u);
@@ -122,21 +122,21 @@ TEST(Scheduling, DelayedCallsWaitWhilePausedAndDieWithTheirOwner)
     int calls = 0;
     c.callLater(0.5f, [&] { ++calls; });
     for (int i = 0; i < 20; ++i)
-        engine.runFrame(kFrame);
+        engine.runFrame(kDestructionFrame);
     EXPECT_EQ(calls, 0);
     engine.time().setTimeScale(0.0f);
     for (int i = 0; i < 60; ++i)
-        engine.runFrame(kFrame);
+        engine.runFrame(kDestructionFrame);
     EXPECT_EQ(calls, 0) << "scaled time stands still";
     engine.time().setTimeScale(1.0f);
     for (int i = 0; i < 12; ++i)
-        engine.runFrame(kFrame);
+        engine.runFrame(kDestructionFrame);
     EXPECT_EQ(calls, 1);
 
     c.callLater(0.1f, [&] { ++calls; });
     owner.destroy();
     for (int i = 0; i < 30; ++i)
-        engine.runFrame(kFrame);
+        engine.runFrame(kDestructionFrame);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(engine.delayedCallCount(), 0u);
 }
@@ -165,17 +165,17 @@ TEST(Scheduling, StepFunctionsResumeOncePerFrameEvenWhilePaused)
     engine.time().setTimeScale(0.0f);
     c.startStepFunction(std::make_unique<CountingSteps>(resumed, 4));
     EXPECT_EQ(resumed, 1) << "the first resumption runs at once";
-    engine.runFrame(kFrame);
-    engine.runFrame(kFrame);
+    engine.runFrame(kDestructionFrame);
+    engine.runFrame(kDestructionFrame);
     EXPECT_EQ(resumed, 3);
-    engine.runFrame(kFrame);
-    engine.runFrame(kFrame);
+    engine.runFrame(kDestructionFrame);
+    engine.runFrame(kDestructionFrame);
     EXPECT_EQ(resumed, 4) << "ended after its last step";
     EXPECT_EQ(engine.stepFunctionCount(), 0u);
 
     c.startStepFunction(std::make_unique<CountingSteps>(resumed, 100));
     owner.setActive(false);
-    engine.runFrame(kFrame);
+    engine.runFrame(kDestructionFrame);
     EXPECT_EQ(resumed, 5) << "a step function ends when its component stops being active";
     EXPECT_EQ(engine.stepFunctionCount(), 0u);
 }

@@ -7,7 +7,7 @@
 namespace
 {
 using Journal = std::vector<std::string>;
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kLifecycleFrame = 1.0f / 60.0f;
 
 // The hooks of one frame of a fresh component, with the fixed steps the frame time asks for (60 fps:
 // the first frame has no fixed step yet, 0.0167 s < 0.02 s).
@@ -19,10 +19,10 @@ TEST(Lifecycle, FirstFramesRunInDocumentedOrder)
     a.addComponent<Recorder>(journal, "a");
     EXPECT_EQ(journal, (Journal{"a:awake", "a:enable"}));
     journal.clear();
-    engine.runFrame(kFrame);
+    engine.runFrame(kLifecycleFrame);
     EXPECT_EQ(journal, (Journal{"a:start", "a:update", "a:late"}));
     journal.clear();
-    engine.runFrame(kFrame);
+    engine.runFrame(kLifecycleFrame);
     EXPECT_EQ(journal, (Journal{"a:fixed", "a:update", "a:late"}));
 }
 
@@ -35,7 +35,7 @@ TEST(Lifecycle, InactiveObjectWakesOnFirstActivationOnly)
     child.setParent(&parent);
     parent.setActive(false);
     child.addComponent<Recorder>(journal, "c");
-    engine.runFrame(kFrame);
+    engine.runFrame(kLifecycleFrame);
     EXPECT_TRUE(journal.empty()) << "an object under an inactive parent does not wake";
     EXPECT_FALSE(child.activeInHierarchy());
 
@@ -45,7 +45,7 @@ TEST(Lifecycle, InactiveObjectWakesOnFirstActivationOnly)
     parent.setActive(true);
     EXPECT_EQ(journal, (Journal{"c:awake", "c:enable", "c:disable", "c:enable"})) << "awake happens once";
     journal.clear();
-    engine.runFrame(kFrame);
+    engine.runFrame(kLifecycleFrame);
     EXPECT_EQ(journal.front(), "c:start");
 }
 
@@ -58,10 +58,10 @@ TEST(Lifecycle, DisabledComponentWakesButDoesNotRun)
     auto& r = o.addComponent<Recorder>(journal, "r");
     r.setEnabled(false);
     o.setActive(true);
-    engine.runFrame(kFrame);
+    engine.runFrame(kLifecycleFrame);
     EXPECT_EQ(journal, (Journal{"r:awake"}));
     r.setEnabled(true);
-    engine.runFrame(kFrame);
+    engine.runFrame(kLifecycleFrame);
     EXPECT_EQ(journal, (Journal{"r:awake", "r:enable", "r:start", "r:fixed", "r:update", "r:late"}));
 }
 
@@ -79,11 +79,11 @@ TEST(Lifecycle, ObjectCreatedDuringUpdateStartsNextFrame)
         spawned = true;
         engine.activeScene().createObject("late").addComponent<Recorder>(journal, "n");
     };
-    engine.runFrame(kFrame);
+    engine.runFrame(kLifecycleFrame);
     EXPECT_EQ(journal, (Journal{"s:awake", "s:enable", "s:start", "s:update", "n:awake", "n:enable", "s:late"}))
         << "a component made during update wakes at once but neither updates nor late-updates that frame";
     journal.clear();
-    engine.runFrame(kFrame);
+    engine.runFrame(kLifecycleFrame);
     EXPECT_EQ(journal, (Journal{"n:start", "s:fixed", "n:fixed", "s:update", "n:update", "s:late", "n:late"}));
 }
 
@@ -103,7 +103,7 @@ TEST(Lifecycle, ActivationDuringStartStartsInSameFrame)
         void start() override { target->setActive(true); }
     };
     engine.activeScene().createObject("manager").addComponent<Activator>().target = &truck;
-    engine.runFrame(kFrame);
+    engine.runFrame(kLifecycleFrame);
     EXPECT_EQ(journal, (Journal{"truck:awake", "truck:enable", "truck:start", "truck:update", "truck:late"}));
 }
 
@@ -113,8 +113,8 @@ TEST(Lifecycle, HooksNotOverriddenAreDroppedFromDispatch)
     auto& o = engine.activeScene().createObject("o");
     o.addComponent<gh::Component>();
     o.addComponent<Counter>();
-    engine.runFrame(kFrame);
-    engine.runFrame(kFrame);
+    engine.runFrame(kLifecycleFrame);
+    engine.runFrame(kLifecycleFrame);
     EXPECT_EQ(engine.activeScene().updateListSize(), 1u);
     EXPECT_EQ(o.getComponent<Counter>()->updates, 2);
 }
@@ -124,11 +124,11 @@ TEST(Lifecycle, TimeScaleZeroStopsFixedStepsNotUpdates)
     Journal journal; // outlives the engine, whose shutdown still writes to it
     gh::Engine engine;
     engine.activeScene().createObject("o").addComponent<Recorder>(journal, "o");
-    engine.runFrame(kFrame);
+    engine.runFrame(kLifecycleFrame);
     engine.time().setTimeScale(0.0f);
     journal.clear();
     for (int i = 0; i < 10; ++i)
-        engine.runFrame(kFrame);
+        engine.runFrame(kLifecycleFrame);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "o:fixed"), 0);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "o:update"), 10);
     EXPECT_FLOAT_EQ(engine.time().deltaTime(), 0.0f);

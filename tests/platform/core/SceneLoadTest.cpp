@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kSceneLoadFrame = 1.0f / 60.0f;
 
 // Scenes "A", "B", "C" each hold one object named after the scene. A build can be held at a gate so a
 // test sees the progress of an asynchronous load step by step.
@@ -92,7 +92,7 @@ TEST_F(SceneLoadFixture, LoadByNameTakesEffectAtEndOfFrame)
     };
     auto& loader = engine.activeScene().createObject("loader").addComponent<Loader>();
     gh::Handle<Loader> handle(&loader);
-    engine.runFrame(kFrame);
+    engine.runFrame(kSceneLoadFrame);
     EXPECT_FALSE(handle) << "the old scene's objects are gone";
     EXPECT_EQ(engine.activeScene().name(), "B");
     EXPECT_NE(engine.findObject("B"), nullptr);
@@ -104,10 +104,10 @@ TEST_F(SceneLoadFixture, ObjectsMarkedToSurviveMoveToThePersistentScene)
     auto& kept = engine.activeScene().createObject("kept");
     kept.keepOnLoad();
     auto& counter = kept.addComponent<Counter>();
-    engine.runFrame(kFrame);
+    engine.runFrame(kSceneLoadFrame);
     engine.scenes().loadScene("B");
-    engine.runFrame(kFrame);
-    engine.runFrame(kFrame);
+    engine.runFrame(kSceneLoadFrame);
+    engine.runFrame(kSceneLoadFrame);
     EXPECT_EQ(engine.findObject("kept"), &kept);
     EXPECT_EQ(&kept.scene(), &engine.scenes().persistentScene());
     EXPECT_EQ(counter.updates, 3) << "it keeps running after the load";
@@ -116,7 +116,7 @@ TEST_F(SceneLoadFixture, ObjectsMarkedToSurviveMoveToThePersistentScene)
 TEST_F(SceneLoadFixture, MissingSceneIsAClearError)
 {
     engine.scenes().loadScene("Nowhere");
-    engine.runFrame(kFrame);
+    engine.runFrame(kSceneLoadFrame);
     EXPECT_TRUE(engine.quitRequested());
     EXPECT_EQ(engine.exitCode(), 2);
     EXPECT_EQ(engine.log().count("scene 'Nowhere' not found"), 1);
@@ -137,20 +137,20 @@ TEST_F(SceneLoadFixture, AsyncLoadRisesHoldsAtExactlyPointNineAndSwapsOnlyWhenAl
         // Wait (bounded) for the loader thread to report the step.
         for (int spin = 0; spin < 2000 && load->progress() == seen.back(); ++spin)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        engine.runFrame(kFrame);
+        engine.runFrame(kSceneLoadFrame);
         seen.push_back(load->progress());
     }
     for (size_t i = 1; i < seen.size(); ++i)
         EXPECT_GT(seen[i], seen[i - 1]) << "progress rises at step " << i;
     for (int i = 0; i < 5; ++i)
     {
-        engine.runFrame(kFrame);
+        engine.runFrame(kSceneLoadFrame);
         EXPECT_EQ(load->progress(), 0.9f) << "held at exactly 0.9";
         EXPECT_FALSE(load->isDone());
         EXPECT_EQ(engine.activeScene().name(), "A");
     }
     load->setAllowSceneActivation(true);
-    engine.runFrame(kFrame);
+    engine.runFrame(kSceneLoadFrame);
     EXPECT_TRUE(load->isDone());
     EXPECT_EQ(load->progress(), 1.0f);
     EXPECT_EQ(engine.activeScene().name(), "C");
@@ -176,14 +176,14 @@ TEST_F(SceneLoadFixture, ASystemPreparingTheIncomingSceneHoldsTheSwapUntilItIsDo
     load->waitUntilBuilt();
     for (int frame = 0; frame < 2; ++frame)
     {
-        engine.runFrame(kFrame);
+        engine.runFrame(kSceneLoadFrame);
         EXPECT_EQ(load->progress(), 0.9f) << "frame " << frame;
         EXPECT_EQ(engine.activeScene().name(), "A") << "frame " << frame;
     }
-    engine.runFrame(kFrame);
+    engine.runFrame(kSceneLoadFrame);
     EXPECT_EQ(engine.activeScene().name(), "B") << "the third slice finished the work";
     EXPECT_TRUE(load->isDone());
-    engine.runFrame(kFrame);
+    engine.runFrame(kSceneLoadFrame);
     EXPECT_EQ(preparer.seen, std::vector<std::string>(3, "B dormant")) << "asked only while the scene waited";
     engine.removeSystem(preparer);
 }

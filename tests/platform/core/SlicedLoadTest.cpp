@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kSlicedLoadFrame = 1.0f / 60.0f;
 
 // Writes "tag:prepare", "tag:prepareStart" and "tag:awake" into a journal, with the thread it ran on.
 class PreparedPart : public gh::Component, public gh::Preparable
@@ -84,7 +84,7 @@ TEST_F(SlicedLoadTest, RisesOverSeveralFramesHoldsAtExactlyPointNineAndSwapsOnly
     std::vector<float> seen{load->progress()};
     for (int frame = 0; frame < 100 && seen.back() != 0.9f; ++frame)
     {
-        engine.runFrame(kFrame);
+        engine.runFrame(kSlicedLoadFrame);
         seen.push_back(load->progress());
     }
     // The build (one step) and each part's prepare and prepareStart: a slice each.
@@ -95,13 +95,13 @@ TEST_F(SlicedLoadTest, RisesOverSeveralFramesHoldsAtExactlyPointNineAndSwapsOnly
                                                          "p2:prepareStart", "p3:prepareStart"}));
     for (int i = 0; i < 5; ++i)
     {
-        engine.runFrame(kFrame);
+        engine.runFrame(kSlicedLoadFrame);
         EXPECT_EQ(load->progress(), 0.9f) << "held at exactly 0.9";
         EXPECT_FALSE(load->isDone());
         EXPECT_EQ(engine.activeScene().name(), "A");
     }
     load->setAllowSceneActivation(true);
-    engine.runFrame(kFrame);
+    engine.runFrame(kSlicedLoadFrame);
     EXPECT_TRUE(load->isDone());
     EXPECT_EQ(load->progress(), 1.0f);
     EXPECT_EQ(engine.activeScene().name(), "C");
@@ -128,10 +128,10 @@ TEST_F(SlicedLoadTest, ASliceTakesAsManyStepsAsItsBudgetAllows)
         load->setAllowSceneActivation(false);
         int frames = 0;
         for (; frames < 100 && !load->ready(); ++frames)
-            engine.runFrame(kFrame);
+            engine.runFrame(kSlicedLoadFrame);
         EXPECT_EQ(frames, row.frames);
         load->setAllowSceneActivation(true);
-        engine.runFrame(kFrame);
+        engine.runFrame(kSlicedLoadFrame);
         ASSERT_TRUE(load->isDone());
     }
 }
@@ -160,7 +160,7 @@ TEST(SlicedLoadModes, AMissingSceneFailsTheSameWayWithAndWithoutThreads)
         EXPECT_EQ(load->sliced(), !threaded);
         engine.scenes().waitForAsyncLoad();
         EXPECT_FALSE(load->isDone());
-        engine.runFrame(kFrame);
+        engine.runFrame(kSlicedLoadFrame);
         EXPECT_TRUE(load->isDone());
         EXPECT_EQ(engine.exitCode(), 2);
         EXPECT_EQ(engine.log().count("scenes/Gone.json: scene 'Gone' not found"), 1);

@@ -9,11 +9,6 @@
 namespace
 {
 
-float brightness(const glm::vec3& c)
-{
-    return (c.r + c.g + c.b) / 3.0f;
-}
-
 // A lit, white ground plane 60 m wide at y = 0.
 void addGround(gh::Scene& scene)
 {

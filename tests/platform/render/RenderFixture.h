@@ -125,3 +125,9 @@ protected:
     std::vector<std::uint8_t> pixels;
     glm::ivec2 size{0};
 };
+
+// A pixel's brightness: the mean of its three channels.
+inline float brightness(const glm::vec3& c)
+{
+    return (c.r + c.g + c.b) / 3.0f;
+}

@@ -20,11 +20,6 @@ bool isRed(const glm::vec3& c)
     return c.r > 50.0f && c.r > 3.0f * std::max(c.g, c.b);
 }
 
-float brightness(const glm::vec3& c)
-{
-    return (c.r + c.g + c.b) / 3.0f;
-}
-
 // ---- The 3D picture --------------------------------------------------------------------------------------
 
 class QualityLevelTest : public RenderFixture, public ::testing::WithParamInterface<int>

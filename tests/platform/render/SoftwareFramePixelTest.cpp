@@ -8,11 +8,6 @@
 namespace
 {
 
-float brightness(const glm::vec3& c)
-{
-    return (c.r + c.g + c.b) / 3.0f;
-}
-
 class SoftwareFrameTest : public RenderFixture, public ::testing::WithParamInterface<int>
 {
 protected:
