@@ -15,7 +15,7 @@
 namespace
 {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kIncomingFrame = 1.0f / 60.0f;
 constexpr float kHeldProgress = 0.9f;
 
 struct IncomingCase
@@ -41,7 +41,7 @@ TEST_P(IncomingDrawsTest, EveryMeshTheWokenLevelDrawsIsNamedWhileItIsHeld)
     load->setAllowSceneActivation(false);
     engine.scenes().waitForAsyncLoad();
     for (int i = 0; i < 3 && load->progress() != kHeldProgress; ++i)
-        engine.runFrame(kFrame);
+        engine.runFrame(kIncomingFrame);
     ASSERT_EQ(load->progress(), kHeldProgress);
     gh::Scene* dormant = load->builtScene();
     ASSERT_NE(dormant, nullptr);
@@ -53,7 +53,7 @@ TEST_P(IncomingDrawsTest, EveryMeshTheWokenLevelDrawsIsNamedWhileItIsHeld)
 
     load->setAllowSceneActivation(true);
     for (int i = 0; i < 3; ++i) // swaps in, then the starts run and the batches merge
-        engine.runFrame(kFrame);
+        engine.runFrame(kIncomingFrame);
     ASSERT_TRUE(load->isDone());
     ASSERT_TRUE(load->error().empty()) << load->error();
     int drawn = 0;
