@@ -190,6 +190,22 @@ float GlRenderer::pictureScale(const QualityPreset& preset) const
                                                                : preset.resolutionScale;
 }
 
+// Depth, blending and culling of the opaque or the translucent mesh pass (the warm-up draws with the same).
+void GlRenderer::setPassState(bool translucent)
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(translucent ? GL_FALSE : GL_TRUE);
+    if (translucent)
+    {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    else
+        glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+}
+
 void GlRenderer::releaseTarget(Target& target)
 {
     if (target.fbo)
@@ -442,17 +458,7 @@ void GlRenderer::drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj,
     std::stable_sort(order.begin(), order.end(),
                      [translucent](const MeshDraw* a, const MeshDraw* b)
                      { return translucent ? a->distance > b->distance : a->distance < b->distance; });
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(translucent ? GL_FALSE : GL_TRUE);
-    if (translucent)
-    {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    }
-    else
-        glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    setPassState(translucent);
     MeshPrograms::Entry* current = nullptr;
     for (const MeshDraw* d : order)
     {

@@ -81,17 +81,7 @@ bool GlRenderer::warmUp(const RenderFrame& incoming)
 void GlRenderer::warmDraw(const MeshDraw& d, MeshPrograms::Entry& entry)
 {
     const Material& m = *d.material;
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(m.translucent() ? GL_FALSE : GL_TRUE);
-    if (m.translucent())
-    {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    }
-    else
-        glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    setPassState(m.translucent());
     if (m.decal)
         glEnable(GL_POLYGON_OFFSET_FILL);
     else

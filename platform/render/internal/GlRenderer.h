@@ -105,6 +105,7 @@ private:
     [[nodiscard]] bool warmUp(const RenderFrame& incoming);
     /// One such draw of `d` into the current target.
     void warmDraw(const MeshDraw& d, MeshPrograms::Entry& entry);
+    static void setPassState(bool translucent);
     void ensureShadowMap(int size);
     void releaseTarget(Target& target);
     glm::mat4 drawShadowMap(const RenderFrame& frame);

@@ -1,5 +1,6 @@
 // The store without threads: one connection that holds the file for itself, checkpoints at quiet moments,
 // and a sync told of every new durable state.
+#include "BadStoreFiles.h"
 #include "TempDir.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -147,18 +148,7 @@ TEST_F(OneConnectionStoreTest, AStoreLeftAsACrashLeavesItKeepsItsLastWrite)
 
 TEST_F(OneConnectionStoreTest, AFileThatIsNoStoreIsMovedAsideAndAFreshStoreStarts)
 {
-    // Rows: how the bad file is made.
-    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> rows{
-        {"not a database", [](const std::string& path) { std::ofstream(path) << std::string(4096, 'x'); }},
-        {"another program's database",
-         [](const std::string& path)
-         {
-             sqlite3* db = nullptr;
-             sqlite3_open(path.c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE scores(name, points)", nullptr, nullptr, nullptr);
-             sqlite3_close(db);
-         }},
-    };
+    const auto rows = badStoreFiles();
     for (const auto& [what, make] : rows)
     {
         SCOPED_TRACE(what);
