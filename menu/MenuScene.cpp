@@ -73,6 +73,7 @@ void MenuScene::update()
         group->alpha = 1.0f - engine().time().timeSinceLevelLoad() * fadeInSpeed;
     if (gh::RectTransform* container = menuContainer.get())
         container->anchoredPosition += (glm::vec2(desiredMenuPosition) - container->anchoredPosition) * kGlide;
+    showScreensInView();
 }
 
 void MenuScene::UpdateGoldText()

@@ -175,6 +175,7 @@ private:
     void setRim(std::size_t rim);
     /// Gives the rim material the colour picker's colour.
     void tintRims();
+    void showScreensInView();
 
     /// Shows the lock overlay of each race from 2 to 4 not yet unlocked; 5 and more change none.
     void setLockOverlays(int unlocked);

@@ -1,7 +1,10 @@
 #include "menu/MenuScene.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/RectTransform.h"
+
+#include <cmath>
 
 namespace
 {
@@ -47,6 +50,19 @@ void MenuScene::NavigateTo(int menuIndex)
 {
     const float x = menuIndex == 1 ? -kScreenWidth : menuIndex == 2 ? kScreenWidth : 0.0f;
     desiredMenuPosition = glm::vec3(x, 0.0f, 0.0f);
+}
+
+// On a screen wider than 16:9 the canvas shows more than 1280 units across, so the screens beside the one in
+// view would peek in at its edges: a screen is drawn and takes the pointer only while part of it is within
+// one screen width of the middle (in view, or gliding in or out).
+void MenuScene::showScreensInView()
+{
+    const gh::RectTransform* container = menuContainer.get();
+    if (!container)
+        return;
+    for (gh::SceneObject* screen : container->object().children())
+        if (auto* rect = screen->getComponent<gh::RectTransform>())
+            rect->visible = std::abs(container->anchoredPosition.x + rect->anchoredPosition.x) < kScreenWidth - 1.0f;
 }
 
 void MenuScene::SetCameraTo(int menuIndex)

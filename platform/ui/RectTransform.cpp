@@ -11,7 +11,8 @@ void RectTransform::describe(TypeBuilder<RectTransform>& t)
         .field("anchorMax", &RectTransform::anchorMax)
         .field("pivot", &RectTransform::pivot)
         .field("anchoredPosition", &RectTransform::anchoredPosition)
-        .field("size", &RectTransform::size);
+        .field("size", &RectTransform::size)
+        .field("visible", &RectTransform::visible);
 }
 
 void RectTransform::layout(glm::vec2 parentMin, glm::vec2 parentMax)

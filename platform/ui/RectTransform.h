@@ -23,6 +23,9 @@ public:
     glm::vec2 pivot{0.5f, 0.5f};      ///< fraction of this rectangle
     glm::vec2 anchoredPosition{0.0f}; ///< canvas units from the anchor reference point to the pivot
     glm::vec2 size{100.0f, 100.0f};   ///< canvas units (see above)
+    /// Off: nothing of this rectangle's subtree is drawn and the pointer passes through it, while its
+    /// objects stay active (a screen slid out of view, say).
+    bool visible = true;
 
     /// Places the rectangle inside the parent's; stores and returns it.
     void layout(glm::vec2 parentMin, glm::vec2 parentMax);

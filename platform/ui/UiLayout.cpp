@@ -131,6 +131,8 @@ void UiLayout::place(glm::vec2 screen)
         }
         if (const CanvasGroup* group = node.group)
             tint.a *= group->effectiveAlpha();
+        if (node.rect && !node.rect->visible)
+            tint.a = 0.0f;
         node.tint = tint;
         for (Widget* w : widgets)
             if (!w->skips(Widget::kDefaultBeforeLayout))
@@ -155,6 +157,8 @@ void UiLayout::placePointerFlags()
             raycast = raycast || w->isRaycastTarget();
             handler = handler || w->handlesPointer();
         }
+        if (node.rect && !node.rect->visible)
+            blocks = false;
         if (const CanvasGroup* group = node.group)
         {
             blocks = blocks && group->blocksRaycasts && group->effectiveAlpha() > 0.0f;

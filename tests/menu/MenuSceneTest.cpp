@@ -12,6 +12,7 @@
 #include "tests/menu/MenuFixture.h"
 
 #include <thread>
+#include <tuple>
 
 namespace
 {
@@ -108,6 +109,31 @@ TEST_F(MenuTest, FadeAndGlideTimings)
         frames(200);
         EXPECT_NEAR(container->anchoredPosition.x, 0.0f, 0.01f) << index;
     }
+}
+
+// On a canvas wider than 16:9 the screens beside the one in view would peek in at its edges: only the screens
+// in view or gliding are drawn.
+TEST_F(MenuTest, OnlyTheScreensInViewOrGlidingAreDrawn)
+{
+    auto screen = [this](const char* name, float x)
+    {
+        auto& o = engine.activeScene().createObject(name);
+        o.setParent(&container->object(), false);
+        auto& rect = o.addComponent<gh::RectTransform>();
+        rect.anchoredPosition = {x, 0.0f};
+        return &rect;
+    };
+    gh::RectTransform* mainScreen = screen("main", 0.0f);
+    gh::RectTransform* garage = screen("garage", 1280.0f);
+    gh::RectTransform* help = screen("help", -1280.0f);
+    auto shown = [&] { return std::tuple(mainScreen->visible, garage->visible, help->visible); };
+    frames(2);
+    EXPECT_EQ(shown(), std::tuple(true, false, false)) << "at rest on the main screen";
+    menu->NavigateTo(1);
+    frames(1);
+    EXPECT_EQ(shown(), std::tuple(true, true, false)) << "gliding toward the garage";
+    frames(200);
+    EXPECT_EQ(shown(), std::tuple(false, true, false)) << "arrived in the garage";
 }
 
 TEST_F(MenuTest, LockOverlaysFollowTheUnlockedRaces)

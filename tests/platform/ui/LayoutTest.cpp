@@ -125,6 +125,10 @@ TEST_F(UiFixture, CanvasGroupAlphaMultipliesItsChildrenAndNestedGroups)
     // Below zero reads as clear: nothing is drawn.
     outer.getComponent<gh::CanvasGroup>()->alpha = -0.4f;
     EXPECT_TRUE(draw().empty());
+    // A hidden rectangle hides its subtree whatever the groups say.
+    outer.getComponent<gh::CanvasGroup>()->alpha = 1.0f;
+    outer.getComponent<gh::RectTransform>()->visible = false;
+    EXPECT_TRUE(draw().empty());
 }
 
 TEST_F(UiFixture, ImageFillAmountCropsTheQuadAndItsTexture)

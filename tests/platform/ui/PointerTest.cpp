@@ -59,8 +59,12 @@ TEST_F(PointerFixture, AHigherCanvasWinsAndAClearOrNonBlockingGroupLetsThePointe
     group.blocksRaycasts = false;
     ui->pointerDown(0, {10, 10});
     ui->pointerUp(0, {10, 10});
-    EXPECT_EQ(journal,
-              (std::vector<std::string>{"panel:down", "panel:up", "game:down", "game:up", "game:down", "game:up"}));
+    group.blocksRaycasts = true;
+    panel.getComponent<gh::RectTransform>()->visible = false;
+    ui->pointerDown(0, {10, 10});
+    ui->pointerUp(0, {10, 10});
+    EXPECT_EQ(journal, (std::vector<std::string>{"panel:down", "panel:up", "game:down", "game:up", "game:down",
+                                                 "game:up", "game:down", "game:up"}));
 }
 
 TEST_F(PointerFixture, TwoPointersAtOnceKeepTheirOwnTargets)
