@@ -13,18 +13,6 @@
 namespace gh
 {
 
-namespace
-{
-/// The nearest running rigid body on the object or above it.
-RigidBody* bodyAbove(SceneObject& object)
-{
-    for (SceneObject* o = &object; o; o = o->parent())
-        if (RigidBody* body = o->getComponent<RigidBody>(); body && body->isActiveAndEnabled())
-            return body;
-    return nullptr;
-}
-} // namespace
-
 Collider::Collider() = default;
 Collider::~Collider() = default;
 
@@ -99,7 +87,7 @@ void Collider::join()
 {
     if (!shape())
         return;
-    RigidBody* body = bodyAbove(object());
+    RigidBody* body = RigidBody::nearestAbove(object());
     if (body && !isTrigger && !staticOnly())
     {
         m_body = body;

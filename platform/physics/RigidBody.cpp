@@ -47,6 +47,14 @@ RigidBody::~RigidBody()
         m_world->dynamics().removeRigidBody(m_body.get());
 }
 
+RigidBody* RigidBody::nearestAbove(SceneObject& object)
+{
+    for (SceneObject* o = &object; o; o = o->parent())
+        if (RigidBody* body = o->getComponent<RigidBody>(); body && body->isActiveAndEnabled())
+            return body;
+    return nullptr;
+}
+
 void RigidBody::describe(TypeBuilder<RigidBody>& t)
 {
     t.field("mass", &RigidBody::mass)

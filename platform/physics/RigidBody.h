@@ -39,6 +39,8 @@ public:
     ~RigidBody() override;
 
     static void describe(TypeBuilder<RigidBody>& t);
+    /// The nearest running rigid body on `object` or above it (the body its colliders and wheels join).
+    [[nodiscard]] static RigidBody* nearestAbove(SceneObject& object);
 
     float mass = 1.0f;         ///< kilograms (> 0)
     float drag = 0.0f;         ///< linear damping, fraction of velocity lost per second

@@ -15,17 +15,6 @@
 namespace gh
 {
 
-namespace
-{
-RigidBody* wheelBodyAbove(SceneObject& object)
-{
-    for (SceneObject* o = &object; o; o = o->parent())
-        if (RigidBody* body = o->getComponent<RigidBody>(); body && body->isActiveAndEnabled())
-            return body;
-    return nullptr;
-}
-} // namespace
-
 void WheelCollider::describe(TypeBuilder<WheelCollider>& t)
 {
     t.field("radius", &WheelCollider::radius)
@@ -103,7 +92,7 @@ void WheelCollider::onEnable()
 {
     // Scene files are checked as they load; a wheel made or tuned in code is checked here.
     GH_ASSERT(settingsProblem() == nullptr, settingsProblem());
-    if (RigidBody* body = wheelBodyAbove(object()))
+    if (RigidBody* body = RigidBody::nearestAbove(object()))
         body->attachWheel(*this);
 }
 
