@@ -12,6 +12,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/internal/PhysicsWorldAccess.h"
+#include "platform/physics/internal/RigidBodyAccess.h"
 #include "platform/reflect/AssetRegistry.h"
 #include "platform/reflect/SceneFileReader.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -147,7 +149,7 @@ struct Ground
     ~Ground()
     {
         for (BulletTruck& t : bulletTrucks)
-            world().dynamics().removeAction(t.vehicle.get());
+            gh::PhysicsWorldAccess::dynamics(world()).removeAction(t.vehicle.get());
     }
 
     gh::PhysicsWorld& world() { return engine.activeScene().extension<gh::PhysicsWorld>(); }
@@ -167,8 +169,8 @@ struct Ground
 
     BulletTruck makeBulletTruck(gh::RigidBody& body, const std::vector<Support>& wheels)
     {
-        btDynamicsWorld& dynamics = world().dynamics();
-        btRigidBody& chassis = *body.bullet();
+        btDynamicsWorld& dynamics = gh::PhysicsWorldAccess::dynamics(world());
+        btRigidBody& chassis = *gh::RigidBodyAccess::bullet(body);
         BulletTruck t;
         t.raycaster = std::make_unique<ChassisSkippingRaycaster>(dynamics, chassis);
         btRaycastVehicle::btVehicleTuning tuning;
@@ -243,7 +245,7 @@ struct Ground
     /// Box contact points in the world now (a floor holding its bodies up has none).
     int contactPoints()
     {
-        btDispatcher& dispatcher = *world().dynamics().getDispatcher();
+        btDispatcher& dispatcher = *gh::PhysicsWorldAccess::dynamics(world()).getDispatcher();
         int points = 0;
         for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
             points += dispatcher.getManifoldByIndexInternal(i)->getNumContacts();

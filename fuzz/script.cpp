@@ -9,6 +9,7 @@
 #include "fuzz/FuzzScratch.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/app/ScriptRunner.h"
+#include "platform/app/internal/ScriptRunnerAccess.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Axes.h"
@@ -101,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     gh::ScriptRunner runner(engine, *game->types, hooks(engine));
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (!runner.loadText(text, "fuzz.script").empty())
+    if (!gh::ScriptRunnerAccess::loadText(runner, text, "fuzz.script").empty())
         return 0;
     for (int frame = 0; frame < kFrames && !engine.quitRequested(); ++frame)
     {

@@ -38,8 +38,6 @@ public:
     [[nodiscard]] std::shared_ptr<RewardedVideoAd> rewardedVideo() override;
     [[nodiscard]] std::shared_ptr<InterstitialAd> createInterstitial(const std::string& unitId) override;
     [[nodiscard]] const AdSettings& settings() const override { return m_settings; }
-    /// Replaces the settings (tests); loads already waiting keep their answer time.
-    void setSettings(AdSettings settings) { m_settings = std::move(settings); }
 
     /// Advances the loads by the frame's unscaled time.
     void endFrame(Engine& engine) override;
@@ -60,6 +58,11 @@ public:
     void openClip(std::function<void()> watched, std::function<void()> closed);
 
 private:
+    friend struct LocalAdNetworkAccess;
+
+    // For the tests, through LocalAdNetworkAccess (internal/LocalAdNetworkAccess.h).
+    void setSettings(AdSettings settings) { m_settings = std::move(settings); }
+
     Engine& m_engine;
     AdSettings m_settings;
     bool m_started = false;

@@ -42,8 +42,6 @@ public:
 
     /// Reads and parses the script; returns an error ("FILE:LINE: …" or "FILE: …") or "".
     [[nodiscard]] std::string load(const std::string& file);
-    /// Parses script text (tests); `file` names it in messages.
-    [[nodiscard]] std::string loadText(const std::string& text, const std::string& file);
 
     /// True when some line of the script is the command `verb` ("screenshot" …).
     [[nodiscard]] bool uses(const std::string& verb) const;
@@ -61,6 +59,8 @@ public:
     [[nodiscard]] static std::vector<std::string_view> verbNames();
 
 private:
+    friend struct ScriptRunnerAccess;
+
     struct Command
     {
         int line = 0;
@@ -97,6 +97,8 @@ private:
     static std::span<const Verb> verbs();
     static const Verb* findVerb(std::string_view name);
 
+    // For the tests, through ScriptRunnerAccess (internal/ScriptRunnerAccess.h).
+    [[nodiscard]] std::string loadText(const std::string& text, const std::string& file);
     Outcome run(const Command& c);
     Outcome runWait(const Command& c);
     Outcome runExpect(const Command& c);

@@ -34,15 +34,18 @@ public:
     [[nodiscard]] bool isPlaying() const;
     /// Seconds into the main clip.
     [[nodiscard]] float time() const;
-    /// How many times play() started the main clip, and how many one-shots were started (tests).
-    [[nodiscard]] int playCount() const { return m_playCount; }
-    [[nodiscard]] int oneShotCount() const { return m_oneShotCount; }
 
     void onEnable() override;
     void onDisable() override;
     void update() override;
 
 private:
+    friend struct AudioSourceAccess;
+
+    // For the tests, through AudioSourceAccess (internal/AudioSourceAccess.h).
+    [[nodiscard]] int playCount() const { return m_playCount; }
+    [[nodiscard]] int oneShotCount() const { return m_oneShotCount; }
+
     bool m_playing = false;
     float m_time = 0.0f;
     int m_playCount = 0;

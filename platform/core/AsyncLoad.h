@@ -42,28 +42,21 @@ public:
     /// True when the load runs in slices on the main thread rather than on a loader thread.
     [[nodiscard]] bool sliced() const { return m_sliced; }
 
-    // Engine side.
-    /// Runs `build` to its end on a loader thread (a build with threads only).
+private:
+    friend struct AsyncLoadAccess;
+
+    // Driven by the scene manager through AsyncLoadAccess (internal/AsyncLoadAccess.h).
     void startThread(std::unique_ptr<SceneBuild> build);
-    /// Keeps `build` to be run in slices (runSlice) on the calling thread.
     void startSlices(std::unique_ptr<SceneBuild> build);
-    /// A sliced load: runs steps of the build until it is built or the budget is spent (at least one step).
     void runSlice(const SliceBudget& budget);
-    /// True once the build has ended, with a scene or with an error.
     [[nodiscard]] bool ready() const { return m_ready.load(); }
-    /// The built scene once ready (empty before; also empty after it was taken or when building failed).
     [[nodiscard]] std::unique_ptr<Scene> takeScene();
-    /// The built scene while it waits to be taken (nullptr before it is built, after it was taken, or when
-    /// building failed). Main thread.
     [[nodiscard]] Scene* builtScene() const { return m_ready.load() ? m_scene.get() : nullptr; }
-    /// Shutdown: waits for a loader thread, then drops whatever was built.
     void abandon();
-    /// Returns once the scene is built (or failed): waits for the loader thread, or runs every slice left.
     void waitUntilBuilt();
     [[nodiscard]] const std::string& error() const { return m_error; }
     void markDone() { m_done = true; }
 
-private:
     /// One step of the build, with its failure kept as the load's error; false once the build has ended.
     bool stepBuild();
 

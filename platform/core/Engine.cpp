@@ -4,6 +4,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StepFunction.h"
+#include "platform/core/internal/SceneAccess.h"
 
 #include <algorithm>
 
@@ -39,25 +40,25 @@ void Engine::runFrame(float unscaledSeconds)
     for (EngineSystem* s : m_systems)
         s->beginFrame(*this);
     const int steps = m_time.beginFrame(unscaledSeconds);
-    persistent.runStarts();
-    m_scenes.activeScene().runStarts();
+    SceneAccess::runStarts(persistent);
+    SceneAccess::runStarts(m_scenes.activeScene());
     for (int i = 0; i < steps; ++i)
     {
         m_time.beginFixedStep();
-        persistent.runFixedUpdates();
-        m_scenes.activeScene().runFixedUpdates();
+        SceneAccess::runFixedUpdates(persistent);
+        SceneAccess::runFixedUpdates(m_scenes.activeScene());
         for (EngineSystem* s : m_systems)
             s->fixedStep(*this, Time::kFixedStep);
         m_time.endFixedStep();
     }
-    persistent.runStarts();
-    m_scenes.activeScene().runStarts();
-    persistent.runUpdates();
-    m_scenes.activeScene().runUpdates();
+    SceneAccess::runStarts(persistent);
+    SceneAccess::runStarts(m_scenes.activeScene());
+    SceneAccess::runUpdates(persistent);
+    SceneAccess::runUpdates(m_scenes.activeScene());
     resumeStepFunctions();
     runDelayedCalls();
-    persistent.runLateUpdates();
-    m_scenes.activeScene().runLateUpdates();
+    SceneAccess::runLateUpdates(persistent);
+    SceneAccess::runLateUpdates(m_scenes.activeScene());
     for (EngineSystem* s : m_systems)
         s->render(*this);
     m_scenes.endOfFrame();

@@ -69,9 +69,6 @@ public:
 
     void callLater(Component& owner, float seconds, std::function<void()> fn);
     void startStepFunction(Component& owner, std::unique_ptr<StepFunction> step);
-    /// Number of step functions and delayed calls waiting (tests).
-    [[nodiscard]] size_t stepFunctionCount() const { return m_steps.size(); }
-    [[nodiscard]] size_t delayedCallCount() const { return m_delayed.size(); }
 
     /// Asks the main loop to stop after this frame with `exitCode`.
     void quit(int exitCode = 0);
@@ -81,6 +78,8 @@ public:
     [[nodiscard]] int exitCode() const { return m_exitCode; }
 
 private:
+    friend struct EngineAccess;
+
     struct DelayedCall
     {
         Handle<Component> owner;
@@ -95,6 +94,9 @@ private:
 
     void resumeStepFunctions();
     void runDelayedCalls();
+    // For the tests, through EngineAccess (internal/EngineAccess.h).
+    [[nodiscard]] size_t stepFunctionCount() const { return m_steps.size(); }
+    [[nodiscard]] size_t delayedCallCount() const { return m_delayed.size(); }
 
     Time m_time;
     Log m_log;

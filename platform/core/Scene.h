@@ -69,26 +69,21 @@ public:
         m_extensions[std::type_index(typeid(T))] = std::move(value);
     }
 
-    // Engine side: lifecycle and dispatch.
-    /// Wakes the active objects (creation order) and queues their starts.
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend struct SceneAccess;
+
+    // Lifecycle and dispatch, driven by the engine through SceneAccess (internal/SceneAccess.h).
     void goLive();
-    /// Runs start on every component due to start (also those that become due while this runs).
     void runStarts();
     void runFixedUpdates();
     void runUpdates();
     void runLateUpdates();
-    /// Carries out the destructions requested during the frame.
     void flushDestroyed();
-    /// Destroys every object now (onDisable / onDestroy), as when the scene is unloaded.
     void unload();
-    /// Moves an object (a root) and its descendants from this scene to `target`.
     void moveObjectTo(SceneObject& object, Scene& target);
-    /// Count of components whose per-frame hook runs (for diagnostics and benchmarks).
     [[nodiscard]] size_t updateListSize() const { return m_update.size(); }
-
-private:
-    friend class SceneObject;
-    friend class Component;
 
     void registerComponent(Component& component);
     void requestDestroy(SceneObject& object);

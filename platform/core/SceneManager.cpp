@@ -8,6 +8,8 @@
 #include "platform/core/SceneBuild.h"
 #include "platform/core/SceneSource.h"
 #include "platform/core/Threads.h"
+#include "platform/core/internal/AsyncLoadAccess.h"
+#include "platform/core/internal/SceneAccess.h"
 
 namespace gh
 {
@@ -16,8 +18,8 @@ SceneManager::SceneManager(Engine& engine)
     : m_engine(engine), m_active(std::make_unique<Scene>(engine, "")),
       m_persistent(std::make_unique<Scene>(engine, "Persistent")), m_threaded(threadsEnabled())
 {
-    m_active->goLive();
-    m_persistent->goLive();
+    SceneAccess::goLive(*m_active);
+    SceneAccess::goLive(*m_persistent);
 }
 
 SceneManager::~SceneManager() = default;
@@ -46,15 +48,15 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex)
     if (name.empty())
     {
         m_engine.fail("scene load: the build list has no scene at index " + std::to_string(buildIndex));
-        load->markDone();
+        AsyncLoadAccess::markDone(*load);
         return load;
     }
     // Reading and building the scene, then the work its components can do before waking.
     auto build = std::make_unique<PreparedSceneBuild>(m_source->beginBuild(m_engine, name));
     if (m_threaded)
-        load->startThread(std::move(build));
+        AsyncLoadAccess::startThread(*load, std::move(build));
     else
-        load->startSlices(std::move(build));
+        AsyncLoadAccess::startSlices(*load, std::move(build));
     m_async = load;
     return load;
 }
@@ -67,7 +69,7 @@ void SceneManager::setThreaded(bool threaded)
 void SceneManager::beginFrame()
 {
     if (m_async)
-        m_async->runSlice(m_sliceBudget);
+        AsyncLoadAccess::runSlice(*m_async, m_sliceBudget);
 }
 
 void SceneManager::loadSceneNow(const std::string& name)
@@ -90,14 +92,14 @@ void SceneManager::swapIn(std::unique_ptr<Scene> scene)
         if (object->keptOnLoad() && !object->parent() && !object->destroyRequested())
             kept.push_back(object.get());
     for (SceneObject* object : kept)
-        m_active->moveObjectTo(*object, *m_persistent);
+        SceneAccess::moveObjectTo(*m_active, *object, *m_persistent);
 
     for (EngineSystem* s : m_engine.systems())
         s->sceneUnloading(m_engine, *m_active);
-    m_active->unload();
+    SceneAccess::unload(*m_active);
     m_active = std::move(scene);
     m_engine.time().markLevelLoaded();
-    m_active->goLive();
+    SceneAccess::goLive(*m_active);
     for (EngineSystem* s : m_engine.systems())
         s->sceneActivated(m_engine, *m_active);
 }
@@ -105,13 +107,13 @@ void SceneManager::swapIn(std::unique_ptr<Scene> scene)
 void SceneManager::waitForAsyncLoad()
 {
     if (m_async)
-        m_async->waitUntilBuilt();
+        AsyncLoadAccess::waitUntilBuilt(*m_async);
 }
 
 void SceneManager::endOfFrame()
 {
-    m_persistent->flushDestroyed();
-    m_active->flushDestroyed();
+    SceneAccess::flushDestroyed(*m_persistent);
+    SceneAccess::flushDestroyed(*m_active);
     if (m_pending)
     {
         m_pending = false;
@@ -128,25 +130,25 @@ void SceneManager::endOfFrame()
         }
         return;
     }
-    if (m_async && m_async->ready() && incomingPrepared(*m_async) && m_async->allowSceneActivation())
+    if (m_async && AsyncLoadAccess::ready(*m_async) && incomingPrepared(*m_async) && m_async->allowSceneActivation())
     {
         auto load = std::move(m_async);
-        std::unique_ptr<Scene> scene = load->takeScene();
+        std::unique_ptr<Scene> scene = AsyncLoadAccess::takeScene(*load);
         if (!scene)
         {
-            load->markDone();
-            m_engine.fail(load->error().empty() ? "scene '" + load->sceneName() + "' could not be built"
-                                                : load->error());
+            AsyncLoadAccess::markDone(*load);
+            m_engine.fail(AsyncLoadAccess::error(*load).empty() ? "scene '" + load->sceneName() + "' could not be built"
+                                                                : AsyncLoadAccess::error(*load));
             return;
         }
         swapIn(std::move(scene));
-        load->markDone();
+        AsyncLoadAccess::markDone(*load);
     }
 }
 
 bool SceneManager::incomingPrepared(AsyncLoad& load)
 {
-    Scene* incoming = load.builtScene();
+    Scene* incoming = AsyncLoadAccess::builtScene(load);
     if (!incoming)
         return true;
     // Every system gets its slice each frame, whether or not an earlier one is done.
@@ -162,16 +164,16 @@ void SceneManager::unloadAll()
     {
         for (EngineSystem* s : m_engine.systems())
             s->sceneUnloading(m_engine, *m_active);
-        m_active->unload();
+        SceneAccess::unload(*m_active);
     }
     if (m_persistent)
     {
         for (EngineSystem* s : m_engine.systems())
             s->sceneUnloading(m_engine, *m_persistent);
-        m_persistent->unload();
+        SceneAccess::unload(*m_persistent);
     }
     if (m_async)
-        m_async->abandon();
+        AsyncLoadAccess::abandon(*m_async);
     m_async.reset();
 }
 

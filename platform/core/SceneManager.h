@@ -44,8 +44,6 @@ public:
     void beginFrame();
     /// Builds and activates the named scene now (boot, tests). Throws SceneLoadError.
     void loadSceneNow(const std::string& name);
-    /// Makes an already built scene the active one now (tests).
-    void activate(std::unique_ptr<Scene> scene);
     /// True while an asynchronous load is running or waiting.
     [[nodiscard]] bool asyncLoadInProgress() const { return static_cast<bool>(m_async); }
     /// Blocks until a running asynchronous load has built its scene (a sliced one runs all its slices).
@@ -59,6 +57,10 @@ public:
     void unloadAll();
 
 private:
+    friend struct SceneManagerAccess;
+
+    // For the tests, through SceneManagerAccess (internal/SceneManagerAccess.h).
+    void activate(std::unique_ptr<Scene> scene);
     void swapIn(std::unique_ptr<Scene> scene);
     /// Gives each system its slice of work on `load`'s built scene; true once none holds the swap.
     [[nodiscard]] bool incomingPrepared(AsyncLoad& load);

@@ -6,6 +6,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/internal/BulletMath.h"
+#include "platform/physics/internal/PhysicsWorldAccess.h"
+#include "platform/physics/internal/RigidBodyAccess.h"
 #include "platform/reflect/TypeBuilder.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -91,13 +93,13 @@ void Collider::join()
     if (body && !isTrigger && !staticOnly())
     {
         m_body = body;
-        body->attachCollider(*this);
+        RigidBodyAccess::attachCollider(*body, *this);
         return;
     }
     // Its own collision object: a static collider, or a trigger (which moves with its body, if any).
     m_body = isTrigger ? body : nullptr;
     m_world = &scene().extension<PhysicsWorld>();
-    m_record = m_world->makeRecord();
+    m_record = PhysicsWorldAccess::makeRecord(*m_world);
     m_record->collider = this;
     m_record->trigger = isTrigger;
     m_object = std::make_unique<btCollisionObject>();
@@ -116,20 +118,20 @@ void Collider::join()
     m_object->setWorldTransform(toBullet(m_syncedPosition, m_syncedRotation));
     m_awake = true;
     setAwake(false);
-    m_world->addStandalone(*this);
+    PhysicsWorldAccess::addStandalone(*m_world, *this);
 }
 
 void Collider::leave()
 {
     if (m_world && m_object)
     {
-        m_world->removeStandalone(*this);
+        PhysicsWorldAccess::removeStandalone(*m_world, *this);
         m_object.reset();
         m_record.reset();
     }
     else if (m_body)
     {
-        m_body->detachCollider(*this);
+        RigidBodyAccess::detachCollider(*m_body, *this);
     }
     m_world = nullptr;
     m_body = nullptr;
@@ -138,7 +140,7 @@ void Collider::leave()
 void Collider::worldGone()
 {
     if (m_world && m_object)
-        m_world->dynamics().removeCollisionObject(m_object.get());
+        PhysicsWorldAccess::dynamics(*m_world).removeCollisionObject(m_object.get());
     m_object.reset();
     m_record.reset();
     m_world = nullptr;
@@ -167,7 +169,7 @@ void Collider::syncStandalone(PhysicsWorld& world)
     m_syncedPosition = p;
     m_syncedRotation = q;
     m_object->setWorldTransform(toBullet(p, q));
-    world.dynamics().updateSingleAabb(m_object.get());
+    PhysicsWorldAccess::dynamics(world).updateSingleAabb(m_object.get());
     setAwake(true);
 }
 

@@ -42,29 +42,11 @@ public:
 
     /// The body this collider is a part of (or moves with, for a trigger), or nullptr when static.
     [[nodiscard]] RigidBody* attachedRigidbody() const { return m_body; }
-    /// The Bullet shape in the object's scale (built on first use); engine side.
-    [[nodiscard]] btCollisionShape* shape();
     /// Rebuilds the shape after its dimensions changed at run time.
     void refreshShape();
 
     void onEnable() override;
     void onDisable() override;
-
-    // Engine side.
-    /// Leaves the current body or world slot and joins again (a body appeared or went away above it).
-    void rehome();
-    /// The collider's own collision object (static colliders and triggers), or nullptr.
-    [[nodiscard]] btCollisionObject* standaloneObject() const { return m_object.get(); }
-    [[nodiscard]] PhysicsRecord* record() const { return m_record.get(); }
-    /// Pose of the shape's centre in world space.
-    [[nodiscard]] glm::vec3 worldCenter() const;
-    [[nodiscard]] glm::quat worldRotation() const;
-    /// The world is being destroyed while this collider is in it: drop out without touching it.
-    void worldGone();
-    /// Places the own collision object at the collider's transform if it moved (before each step). A static
-    /// collider sleeps in Bullet, so the world neither re-bounds it nor pairs it with sleeping bodies; it is
-    /// awake for the steps in which it moved.
-    void syncStandalone(PhysicsWorld& world);
 
 protected:
     /// Makes the Bullet shape for the object's world scale `scale`.
@@ -76,6 +58,17 @@ protected:
 
 private:
     friend class RigidBody;
+    friend struct ColliderAccess;
+
+    // For the physics world and the rigid bodies, through ColliderAccess (internal/ColliderAccess.h).
+    [[nodiscard]] btCollisionShape* shape();
+    void rehome();
+    [[nodiscard]] btCollisionObject* standaloneObject() const { return m_object.get(); }
+    [[nodiscard]] PhysicsRecord* record() const { return m_record.get(); }
+    [[nodiscard]] glm::vec3 worldCenter() const;
+    [[nodiscard]] glm::quat worldRotation() const;
+    void worldGone();
+    void syncStandalone(PhysicsWorld& world);
 
     void join();
     void leave();

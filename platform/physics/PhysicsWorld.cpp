@@ -8,6 +8,9 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/internal/BulletMath.h"
+#include "platform/physics/internal/ColliderAccess.h"
+#include "platform/physics/internal/RigidBodyAccess.h"
+#include "platform/physics/internal/WheelColliderAccess.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
@@ -142,7 +145,7 @@ struct GroupCandidates : btBroadphaseAabbCallback
 
 glm::vec3 velocityOf(const PhysicsRecord& record)
 {
-    return record.body ? record.body->velocityBeforeStep() : glm::vec3(0.0f);
+    return record.body ? RigidBodyAccess::velocityBeforeStep(*record.body) : glm::vec3(0.0f);
 }
 } // namespace
 
@@ -159,9 +162,9 @@ PhysicsWorld::~PhysicsWorld()
     // Components leave the world when their scene unloads; those still here (objects moved to another
     // scene while awake) are told the world is gone, so they hold no pointer into it.
     for (RigidBody* body : std::vector<RigidBody*>(m_bodies))
-        body->worldGone();
+        RigidBodyAccess::worldGone(*body);
     for (Collider* collider : std::vector<Collider*>(m_standalone))
-        collider->worldGone();
+        ColliderAccess::worldGone(*collider);
     auto& objects = m_impl->world.getCollisionObjectArray();
     for (int i = objects.size() - 1; i >= 0; --i)
         m_impl->world.removeCollisionObject(objects[i]);
@@ -198,7 +201,7 @@ std::unique_ptr<PhysicsRecord> PhysicsWorld::makeRecord()
 void PhysicsWorld::addBody(RigidBody& body)
 {
     checkNotStepping();
-    btRigidBody* b = body.bullet();
+    btRigidBody* b = RigidBodyAccess::bullet(body);
     const bool kinematic = body.isKinematic;
     const int group = kinematic ? kKinematicGroup : kDynamicGroup;
     const int mask =
@@ -210,15 +213,15 @@ void PhysicsWorld::addBody(RigidBody& body)
 void PhysicsWorld::removeBody(RigidBody& body)
 {
     checkNotStepping();
-    m_impl->world.removeRigidBody(body.bullet());
+    m_impl->world.removeRigidBody(RigidBodyAccess::bullet(body));
     std::erase(m_bodies, &body);
-    forgetRecord(*body.record());
+    forgetRecord(*RigidBodyAccess::record(body));
 }
 
 void PhysicsWorld::addStandalone(Collider& collider)
 {
     checkNotStepping();
-    btCollisionObject* object = collider.standaloneObject();
+    btCollisionObject* object = ColliderAccess::standaloneObject(collider);
     int group = kStaticGroup;
     int mask = kDynamicGroup | kTriggerGroup;
     if (collider.isTrigger)
@@ -233,9 +236,9 @@ void PhysicsWorld::addStandalone(Collider& collider)
 void PhysicsWorld::removeStandalone(Collider& collider)
 {
     checkNotStepping();
-    m_impl->world.removeCollisionObject(collider.standaloneObject());
+    m_impl->world.removeCollisionObject(ColliderAccess::standaloneObject(collider));
     std::erase(m_standalone, &collider);
-    forgetRecord(*collider.record());
+    forgetRecord(*ColliderAccess::record(collider));
 }
 
 void PhysicsWorld::checkNotStepping() const
@@ -251,7 +254,7 @@ void PhysicsWorld::step(float seconds)
     syncFromTransforms();
     for (RigidBody* body : m_bodies)
         if (!body->wheels().empty() && !body->isKinematic)
-            WheelCollider::simulate(*body, body->wheels(), *this, seconds);
+            WheelColliderAccess::simulate(*body, body->wheels(), *this, seconds);
     m_impl->world.stepSimulation(seconds, m_settings.bulletMaxSubSteps, seconds);
     ++m_steps;
     syncToTransforms();
@@ -262,15 +265,15 @@ void PhysicsWorld::step(float seconds)
 void PhysicsWorld::syncFromTransforms()
 {
     for (Collider* c : m_standalone)
-        c->syncStandalone(*this);
+        ColliderAccess::syncStandalone(*c, *this);
     for (RigidBody* body : m_bodies)
-        body->syncFromTransform();
+        RigidBodyAccess::syncFromTransform(*body);
 }
 
 void PhysicsWorld::syncToTransforms()
 {
     for (RigidBody* body : m_bodies)
-        body->syncToTransform();
+        RigidBodyAccess::syncToTransform(*body);
 }
 
 void PhysicsWorld::collectContacts()
@@ -434,7 +437,7 @@ bool PhysicsWorld::raycastGroups(const glm::vec3& origin, const glm::vec3& direc
     btVector3 to;
     if (!rayEnds({origin, direction, maxDistance}, from, to))
         return false;
-    RayCallback callback(from, to, ignore ? ignore->bullet() : nullptr);
+    RayCallback callback(from, to, ignore ? RigidBodyAccess::bullet(*ignore) : nullptr);
     callback.m_collisionFilterMask = groups;
     // The default convex ray test is approximate (centimetres off on large boxes); GJK is exact.
     callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -466,7 +469,7 @@ void PhysicsWorld::raycastGroup(std::span<const Ray> rays, const RigidBody* igno
     }
     GroupCandidates candidates;
     m_impl->broadphase.aabbTest(low, high, candidates);
-    const btCollisionObject* skip = ignore ? ignore->bullet() : nullptr;
+    const btCollisionObject* skip = ignore ? RigidBodyAccess::bullet(*ignore) : nullptr;
     for (size_t i = 0; i < rays.size(); ++i)
     {
         if (!valid[i])

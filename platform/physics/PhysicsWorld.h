@@ -82,21 +82,20 @@ public:
     /// Steps taken since the world was made.
     [[nodiscard]] long stepCount() const { return m_steps; }
 
-    // Engine side, for the physics components.
-    [[nodiscard]] btDiscreteDynamicsWorld& dynamics();
-    /// Makes a record for a new collision object (ids in creation order).
-    [[nodiscard]] std::unique_ptr<PhysicsRecord> makeRecord();
-    /// Adds or removes a rigid body (the world keeps the list of bodies in adding order).
-    void addBody(RigidBody& body);
-    void removeBody(RigidBody& body);
-    /// Adds or removes a collider that has its own collision object (static or trigger).
-    void addStandalone(Collider& collider);
-    void removeStandalone(Collider& collider);
-
 private:
+    friend struct PhysicsWorldAccess;
+
     struct Impl;
     struct Pair;
     struct Event;
+
+    // For the physics components, through PhysicsWorldAccess (internal/PhysicsWorldAccess.h).
+    [[nodiscard]] btDiscreteDynamicsWorld& dynamics();
+    [[nodiscard]] std::unique_ptr<PhysicsRecord> makeRecord();
+    void addBody(RigidBody& body);
+    void removeBody(RigidBody& body);
+    void addStandalone(Collider& collider);
+    void removeStandalone(Collider& collider);
 
     /// raycast limited to the colliders in the collision groups `groups`.
     [[nodiscard]] bool raycastGroups(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

@@ -7,6 +7,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/internal/BulletMath.h"
+#include "platform/physics/internal/PhysicsWorldAccess.h"
+#include "platform/physics/internal/WheelColliderAccess.h"
 #include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
@@ -44,7 +46,7 @@ RigidBody::RigidBody() = default;
 RigidBody::~RigidBody()
 {
     if (m_world && m_body)
-        m_world->dynamics().removeRigidBody(m_body.get());
+        PhysicsWorldAccess::dynamics(*m_world).removeRigidBody(m_body.get());
 }
 
 RigidBody* RigidBody::nearestAbove(SceneObject& object)
@@ -171,7 +173,7 @@ glm::vec3 RigidBody::pendingTorque() const
 void RigidBody::onEnable()
 {
     m_world = &scene().extension<PhysicsWorld>();
-    m_record = m_world->makeRecord();
+    m_record = PhysicsWorldAccess::makeRecord(*m_world);
     m_record->body = this;
     m_shape = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(isKinematic ? 0.0f : mass, nullptr, m_shape.get());
@@ -195,7 +197,7 @@ void RigidBody::onEnable()
                                         attachWheel(w);
                                 });
     rebuildShape();
-    m_world->addBody(*this);
+    PhysicsWorldAccess::addBody(*m_world, *this);
     if (!useGravity)
         m_body->setGravity(btVector3(0, 0, 0));
 }
@@ -204,7 +206,7 @@ void RigidBody::onDisable()
 {
     if (!m_world)
         return;
-    m_world->removeBody(*this);
+    PhysicsWorldAccess::removeBody(*m_world, *this);
     m_world = nullptr;
     const bool aloneDisabled = object().activeInHierarchy() && !object().destroyRequested();
     m_colliders.clear();
@@ -227,7 +229,7 @@ void RigidBody::onDisable()
                                }
                            });
     for (WheelCollider* w : m_wheels)
-        w->setAttachedBody(nullptr);
+        WheelColliderAccess::setAttachedBody(*w, nullptr);
     m_wheels.clear();
     m_body.reset();
     m_shape.reset();
@@ -237,7 +239,7 @@ void RigidBody::onDisable()
 void RigidBody::worldGone()
 {
     if (m_world && m_body)
-        m_world->dynamics().removeRigidBody(m_body.get());
+        PhysicsWorldAccess::dynamics(*m_world).removeRigidBody(m_body.get());
     m_world = nullptr;
 }
 
@@ -262,7 +264,7 @@ void RigidBody::attachWheel(WheelCollider& wheel)
 {
     if (std::find(m_wheels.begin(), m_wheels.end(), &wheel) == m_wheels.end())
         m_wheels.push_back(&wheel);
-    wheel.setAttachedBody(this);
+    WheelColliderAccess::setAttachedBody(wheel, this);
     updateSleeping();
 }
 
@@ -270,7 +272,7 @@ void RigidBody::detachWheel(WheelCollider& wheel)
 {
     std::erase(m_wheels, &wheel);
     if (wheel.attachedRigidbody() == this)
-        wheel.setAttachedBody(nullptr);
+        WheelColliderAccess::setAttachedBody(wheel, nullptr);
     updateSleeping();
 }
 
@@ -357,7 +359,7 @@ void RigidBody::placeBody(const glm::vec3& position, const glm::quat& rotation)
     m_writtenPosition = position;
     m_writtenRotation = rotation;
     if (m_world && m_body->getBroadphaseHandle())
-        m_world->dynamics().updateSingleAabb(m_body.get());
+        PhysicsWorldAccess::dynamics(*m_world).updateSingleAabb(m_body.get());
 }
 
 void RigidBody::syncFromTransform()

@@ -79,23 +79,21 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    // Engine side.
+private:
+    friend struct RigidBodyAccess;
+
+    // For the physics world and components, through RigidBodyAccess (internal/RigidBodyAccess.h).
     [[nodiscard]] btRigidBody* bullet() const { return m_body.get(); }
     [[nodiscard]] PhysicsRecord* record() const { return m_record.get(); }
     void attachCollider(Collider& collider);
     void detachCollider(Collider& collider);
     void attachWheel(WheelCollider& wheel);
     void detachWheel(WheelCollider& wheel);
-    /// Before a step: rebuilds the shape when its colliders changed; follows a moved transform.
     void syncFromTransform();
-    /// After a step: writes the pose to the transform.
     void syncToTransform();
-    /// The world is being destroyed while this body is in it: drop out without touching it.
     void worldGone();
-    /// Velocity at the start of the current step (for contact speeds).
     [[nodiscard]] glm::vec3 velocityBeforeStep() const { return m_velocityBeforeStep; }
 
-private:
     void rebuildShape();
     void applyMassProperties();
     void placeBody(const glm::vec3& position, const glm::quat& rotation);

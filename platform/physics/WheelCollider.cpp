@@ -6,6 +6,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelContact.h"
+#include "platform/physics/internal/RigidBodyAccess.h"
 #include "platform/reflect/TypeBuilder.h"
 
 #include <array>
@@ -93,13 +94,13 @@ void WheelCollider::onEnable()
     // Scene files are checked as they load; a wheel made or tuned in code is checked here.
     GH_ASSERT(settingsProblem() == nullptr, settingsProblem());
     if (RigidBody* body = RigidBody::nearestAbove(object()))
-        body->attachWheel(*this);
+        RigidBodyAccess::attachWheel(*body, *this);
 }
 
 void WheelCollider::onDisable()
 {
     if (m_body)
-        m_body->detachWheel(*this);
+        RigidBodyAccess::detachWheel(*m_body, *this);
     m_body = nullptr;
     m_grounded = false;
     m_hit = WheelHit{};

@@ -85,14 +85,14 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    // Engine side.
-    void setAttachedBody(RigidBody* body) { m_body = body; }
-    /// Runs the wheels of one body for a step of `dt` seconds and adds their forces to it.
-    static void simulate(RigidBody& body, const std::vector<WheelCollider*>& wheels, const PhysicsWorld& world,
-                         float dt);
-
 private:
     friend struct WheelContact; // the contact solve reads the wheel's inputs and writes its spin and hit
+    friend struct WheelColliderAccess;
+
+    // For the physics world and the rigid bodies, through WheelColliderAccess (internal/WheelColliderAccess.h).
+    void setAttachedBody(RigidBody* body) { m_body = body; }
+    static void simulate(RigidBody& body, const std::vector<WheelCollider*>& wheels, const PhysicsWorld& world,
+                         float dt);
 
     [[nodiscard]] glm::vec3 mountPoint() const;
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/internal/SceneAccess.h"
 #include "platform/reflect/AssetRegistry.h"
 #include "platform/reflect/ObjectBuilder.h"
 #include "platform/reflect/SceneFileBuild.h"
@@ -95,7 +96,7 @@ SceneObject& SceneFileReader::instantiate(Scene& scene, const std::string& prefa
     LoadContext ctx(staging, m_assets, "prefab '" + prefab + "'");
     ObjectBuilder(m_types, staging, m_document.expand(Json::array({object}), "prefab '" + prefab + "'"), ctx).run();
     SceneObject* root = staging.objects().front().get();
-    staging.moveObjectTo(*root, scene);
+    SceneAccess::moveObjectTo(staging, *root, scene);
     return *root;
 }
 

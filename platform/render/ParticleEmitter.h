@@ -34,12 +34,15 @@ public:
     /// Emits `count` particles at `worldPosition`.
     void emit(const glm::vec3& worldPosition, int count = 1);
     [[nodiscard]] const std::vector<Particle>& particles() const { return m_particles; }
-    /// Particles emitted since the component woke (tests).
-    [[nodiscard]] long emittedCount() const { return m_emitted; }
 
     void update() override;
 
 private:
+    friend struct ParticleEmitterAccess;
+
+    // For the tests, through ParticleEmitterAccess (internal/ParticleEmitterAccess.h).
+    [[nodiscard]] long emittedCount() const { return m_emitted; }
+
     std::vector<Particle> m_particles;
     long m_emitted = 0;
 };

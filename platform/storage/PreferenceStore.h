@@ -129,8 +129,6 @@ public:
     /// a checkpoint (benchmarks).
     [[nodiscard]] int logPages() const { return m_logPages; }
     [[nodiscard]] long logRestarts() const { return m_logRestarts; }
-    /// How often a write that found the disk full checkpointed the log and cut it to nothing (tests).
-    [[nodiscard]] long logTruncations() const { return m_logTruncations; }
     /// Runs a background checkpoint and waits for it (tests and benchmarks); without threads, checkpoint().
     void checkpointNow();
     /// A quiet moment (a scene swap, the game paused or quitting): with threads, asks the background
@@ -139,10 +137,10 @@ public:
     void checkpoint();
     /// Who is told when the files hold a new durable state (nullptr: nobody, the desktop's case).
     void setSync(std::shared_ptr<StorageSync> sync) { m_sync = std::move(sync); }
-    /// Checkpoints this connection ran itself (tests).
-    [[nodiscard]] long ownCheckpoints() const { return m_ownCheckpoints; }
 
 private:
+    friend struct PreferenceStoreAccess;
+
     /// A value as this store last committed it.
     struct Committed
     {
@@ -167,6 +165,9 @@ private:
     void checkpointHere();
     void fail(const std::string& what) const;
     static int onCommit(void* self, sqlite3* db, const char* schema, int pages);
+    // For the tests, through PreferenceStoreAccess (internal/PreferenceStoreAccess.h).
+    [[nodiscard]] long logTruncations() const { return m_logTruncations; }
+    [[nodiscard]] long ownCheckpoints() const { return m_ownCheckpoints; }
 
     std::string m_path;
     sqlite3* m_db;

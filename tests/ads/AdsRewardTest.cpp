@@ -7,6 +7,7 @@
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/ads/RewardedVideoAd.h"
+#include "platform/ads/internal/LocalAdNetworkAccess.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "tests/support/GameFixture.h"
 
@@ -218,7 +219,7 @@ TEST_F(AdsRewardTest, WatchedVideoPaysAndTheNextIsRequested)
 // is the load time and the wait, to within two frames.
 TEST_F(AdsRewardTest, FailedLoadIsRetriedWithAGrowingWait)
 {
-    network->setSettings(settings(1.0f));
+    gh::LocalAdNetworkAccess::setSettings(*network, settings(1.0f));
     const std::vector<double> times = loadTimes(260.0f);
     const std::vector<double> waits = {2, 4, 8, 16, 32, 60, 60, 60};
     ASSERT_GE(times.size(), waits.size());
@@ -234,12 +235,12 @@ TEST_F(AdsRewardTest, FailedLoadIsRetriedWithAGrowingWait)
 // A video that loads ends the growing wait: the next failure is retried after 2 s again.
 TEST_F(AdsRewardTest, LoadedVideoStartsTheWaitAgain)
 {
-    network->setSettings(settings(1.0f));
+    gh::LocalAdNetworkAccess::setSettings(*network, settings(1.0f));
     ASSERT_EQ(loadTimes(20.0f).size(), 3u); // at about 2.5, 7 and 15.5 s
-    network->setSettings(settings(0.0f));
+    gh::LocalAdNetworkAccess::setSettings(*network, settings(0.0f));
     loadTimes(40.0f);
     ASSERT_TRUE(video->isLoaded());
-    network->setSettings(settings(1.0f));
+    gh::LocalAdNetworkAccess::setSettings(*network, settings(1.0f));
     ads->ShowRewardVideo();
     play(1.5f);
     network->clip()->close();

@@ -5,6 +5,7 @@
 #include "ProvingGround.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/internal/ParticleEmitterAccess.h"
 
 #include <algorithm>
 #include <array>
@@ -296,7 +297,7 @@ TEST_F(DriveModelReference, EveryStepOfAScriptedDriveFollowsTheWrittenRules)
         {
             in.hits[k] = c.m_WheelColliders[k]->groundHit();
             in.brake[k] = c.m_WheelColliders[k]->brakeTorque();
-            in.smoke[k] = c.m_WheelEffects[k]->tyreSmoke->emittedCount();
+            in.smoke[k] = gh::ParticleEmitterAccess::emittedCount(*c.m_WheelEffects[k]->tyreSmoke);
             // A playing skid sound was set last frame from the slip the wheel still reports.
             const gh::WheelEffects& e = *c.m_WheelEffects[k];
             if (stepIndex > 0 && e.isSkidSoundPlaying())
@@ -332,7 +333,8 @@ TEST_F(DriveModelReference, EveryStepOfAScriptedDriveFollowsTheWrittenRules)
             EXPECT_FLOAT_EQ(w.brakeTorque(), want.brake[k]) << "wheel " << k;
             EXPECT_EQ(e.isSkidSoundPlaying(), want.skidPlaying[k]) << "wheel " << k;
             EXPECT_EQ(e.skidTrail() != nullptr, want.skidding[k]) << "trail of wheel " << k;
-            EXPECT_EQ(e.tyreSmoke->emittedCount(), in.smoke[k] + (want.skidding[k] ? 1 : 0)) << "wheel " << k;
+            EXPECT_EQ(gh::ParticleEmitterAccess::emittedCount(*e.tyreSmoke), in.smoke[k] + (want.skidding[k] ? 1 : 0))
+                << "wheel " << k;
         }
     };
 

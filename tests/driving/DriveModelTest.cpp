@@ -1,5 +1,6 @@
 #include "ProvingGround.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/internal/ParticleEmitterAccess.h"
 #include "tests/support/QuantisedHash.h"
 
 #include <cmath>
@@ -250,7 +251,7 @@ TEST_F(DriveModel, TwoSkiddingWheelsGiveOneSkidSoundAndSmokeFromBoth)
     press(forwardPedal());
     run(2.0f);
     EXPECT_GT(bothSkidding, 10);
-    auto smoke = [&](int k) { return car().m_WheelEffects[k]->tyreSmoke->emittedCount(); };
+    auto smoke = [&](int k) { return gh::ParticleEmitterAccess::emittedCount(*car().m_WheelEffects[k]->tyreSmoke); };
     EXPECT_GE(smoke(2), bothSkidding);
     EXPECT_GE(smoke(3), bothSkidding);
     EXPECT_EQ(smoke(0), 0);

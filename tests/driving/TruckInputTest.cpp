@@ -1,5 +1,6 @@
 #include "ProvingGround.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/internal/AudioSourceAccess.h"
 #include "platform/physics/BoxCollider.h"
 
 #include <string>
@@ -105,18 +106,18 @@ TEST_F(TruckInput, EveryNewContactRestartsTheCollisionSound)
     wall.setActive(true);
     placeTruck(1, {0, 0.7f, -550});
     gh::AudioSource& sound = *truck().getComponent<gh::AudioSource>();
-    ASSERT_EQ(sound.playCount(), 0);
+    ASSERT_EQ(gh::AudioSourceAccess::playCount(sound), 0);
     press(forwardPedal());
-    ASSERT_TRUE(runUntil([&] { return sound.playCount() > 0; }, 10.0f));
+    ASSERT_TRUE(runUntil([&] { return gh::AudioSourceAccess::playCount(sound) > 0; }, 10.0f));
     EXPECT_TRUE(sound.isPlaying() || sound.clip == nullptr);
-    const int first = sound.playCount();
+    const int first = gh::AudioSourceAccess::playCount(sound);
     // Back off and hit it again: another start.
     release(forwardPedal());
     press(backPedal());
     run(2.0f);
     release(backPedal());
     press(forwardPedal());
-    ASSERT_TRUE(runUntil([&] { return sound.playCount() > first; }, 10.0f));
+    ASSERT_TRUE(runUntil([&] { return gh::AudioSourceAccess::playCount(sound) > first; }, 10.0f));
 }
 
 TEST_F(TruckInput, ComputerDriverCompletesThreeLapsWithoutLeavingTheCircuit)

@@ -1,5 +1,6 @@
 #include "GameplayFixture.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/internal/AudioSourceAccess.h"
 #include "platform/core/Events.h"
 
 namespace
@@ -70,7 +71,7 @@ TEST_F(CargoTest, CoinsAndLostPackagesMoveBothNumbersAndTheSavedGold)
     hit(first, terrain());
     EXPECT_EQ(ScoringSystem::levelScore, 43);
     EXPECT_EQ(TotalScoreOpenWorld::totalScoreOpenWorld, 193);
-    EXPECT_EQ(impactSound->playCount(), 1);
+    EXPECT_EQ(gh::AudioSourceAccess::playCount(*impactSound), 1);
     frames(1);
     EXPECT_EQ(textOf(cargoLabel), "Cargo Value: 43");
     EXPECT_EQ(textOf(totalLabel), "193");
@@ -149,7 +150,7 @@ TEST_F(CargoTest, ThePackageIsLostOnTheTerrainByNameAndInWaterByTag)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(std::string(row.name) + "/" + row.tag);
-        const int soundsBefore = impactSound->playCount();
+        const int soundsBefore = gh::AudioSourceAccess::playCount(*impactSound);
         PachetColect& p = package(20, 5);
         gh::Handle<gh::SceneObject> handle(&p.object());
         gh::SceneObject& other = *make(row.name);
@@ -165,7 +166,7 @@ TEST_F(CargoTest, ThePackageIsLostOnTheTerrainByNameAndInWaterByTag)
         EXPECT_EQ(gone(handle), row.lost);
         EXPECT_EQ(ScoringSystem::levelScore, row.lost ? 15 : 20);
         EXPECT_EQ(PachetColect::obiectPicat, row.lost);
-        EXPECT_EQ(impactSound->playCount() - soundsBefore, row.lost ? 1 : 0);
+        EXPECT_EQ(gh::AudioSourceAccess::playCount(*impactSound) - soundsBefore, row.lost ? 1 : 0);
         PachetColect::obiectPicat = false;
         if (handle)
             handle->destroy();
@@ -198,7 +199,7 @@ TEST_F(CargoTest, FallingPackagesAreLostOnTheTerrainAndInTheLakeButNotOnTheRoad)
     EXPECT_NEAR(onRoad->transform().position().y, 0.25f, 0.05f) << "it came to rest on the road";
     EXPECT_EQ(ScoringSystem::levelScore, 10);
     EXPECT_EQ(TotalScoreOpenWorld::totalScoreOpenWorld, 80);
-    EXPECT_EQ(impactSound->playCount(), 2);
+    EXPECT_EQ(gh::AudioSourceAccess::playCount(*impactSound), 2);
 }
 
 TEST_F(CargoTest, ACoinAndALossInOneFrameRefreshTheLabelForBothFlags)

@@ -2,6 +2,7 @@
 #include "gameplay/CoinsSpawn.h"
 #include "gameplay/SpawnCoins.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/internal/AudioSourceAccess.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace
@@ -51,7 +52,7 @@ TEST_F(CoinTest, ThreeCoinsPayIntoTheSavedGoldAtOnce)
     EXPECT_EQ(TotalScoreOpenWorld::totalScoreOpenWorld, 109);
     EXPECT_EQ(ScoringSystem::levelScore, 19);
     EXPECT_TRUE(Coin::banCules);
-    EXPECT_EQ(coinSound->playCount(), 3);
+    EXPECT_EQ(gh::AudioSourceAccess::playCount(*coinSound), 3);
     frames(1);
     for (auto& c : coins)
         EXPECT_TRUE(gone(c));
@@ -80,7 +81,7 @@ TEST_F(CoinTest, OnlyThePlayersTruckTakesACoinAndOnlyOnce)
         storeGold(40);
         TotalScoreOpenWorld::totalScoreOpenWorld = 40;
         ScoringSystem::levelScore = 0;
-        const int soundsBefore = coinSound->playCount();
+        const int soundsBefore = gh::AudioSourceAccess::playCount(*coinSound);
         Coin& c = coin();
         gh::Handle<gh::SceneObject> handle(&c.object());
         frames(1);
@@ -89,7 +90,7 @@ TEST_F(CoinTest, OnlyThePlayersTruckTakesACoinAndOnlyOnce)
         frames(1);
         EXPECT_EQ(TotalScoreOpenWorld::totalScoreOpenWorld, 40 + row.paid);
         EXPECT_EQ(ScoringSystem::levelScore, row.paid);
-        EXPECT_EQ(coinSound->playCount() - soundsBefore, row.paid > 0 ? 1 : 0);
+        EXPECT_EQ(gh::AudioSourceAccess::playCount(*coinSound) - soundsBefore, row.paid > 0 ? 1 : 0);
         EXPECT_EQ(gone(handle), row.paid > 0);
         EXPECT_EQ(storedGold(), 40 + row.paid);
     }
@@ -155,7 +156,7 @@ TEST_F(CoinTest, ADrivenTruckCollectsWhatTheBoxesRevealOnce)
     EXPECT_FALSE(gone(hiddenCoin)) << "a coin of a hidden group is not in the way";
     // The run was not started again on the way back: its clock went on from its first start.
     EXPECT_NEAR(Countdown::totalTime, leftAfterFirstPass - 2.5f, 1e-3f);
-    EXPECT_EQ(coinSound->playCount(), 4);
+    EXPECT_EQ(gh::AudioSourceAccess::playCount(*coinSound), 4);
 }
 
 struct CoinRun

@@ -2,6 +2,7 @@
 #include "gameplay/PracticeCollider.h"
 #include "gameplay/PracticeStartCollider.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/internal/AudioSourceAccess.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ TEST_F(PracticeTest, LineCheckpointLineCheckpointLinePays200SavedAtEachPayout)
         EXPECT_EQ(line->activeSelf(), s.lineActive);
     }
     EXPECT_EQ(lapNum(), 3.0f);
-    EXPECT_EQ(moneySound->playCount(), 2);
+    EXPECT_EQ(gh::AudioSourceAccess::playCount(*moneySound), 2);
 }
 
 TEST_F(PracticeTest, ALapCountsOnlyOnceTheCheckpointHasBeenPassed)
@@ -119,7 +120,7 @@ TEST_F(PracticeTest, ALapCountsOnlyOnceTheCheckpointHasBeenPassed)
         EXPECT_EQ(lapNum(), row.lapNum);
         EXPECT_EQ(textOf(lapText), "Lap: " + std::to_string(static_cast<int>(std::max(row.lapNum, 1.0f))));
         EXPECT_EQ(TotalScoreOpenWorld::totalScoreOpenWorld, 500 + row.paid);
-        EXPECT_EQ(moneySound->playCount(), row.paid / PracticeCollider::kLapPay);
+        EXPECT_EQ(gh::AudioSourceAccess::playCount(*moneySound), row.paid / PracticeCollider::kLapPay);
         EXPECT_EQ(line->activeSelf(), row.lineActive);
     }
 }
@@ -162,7 +163,7 @@ TEST_F(PracticeTest, OnlyThePlayersTruckCountsAndOneStepOfContactsCountsOnce)
             checkpoint->getComponent<PracticeStartCollider>()->onTriggerEnter(*contact);
         EXPECT_EQ(lapNum(), 1 + row.lapNum);
         EXPECT_EQ(TotalScoreOpenWorld::totalScoreOpenWorld, static_cast<int>(row.lapNum) * PracticeCollider::kLapPay);
-        EXPECT_EQ(moneySound->playCount(), static_cast<int>(row.lapNum));
+        EXPECT_EQ(gh::AudioSourceAccess::playCount(*moneySound), static_cast<int>(row.lapNum));
         EXPECT_EQ(line->activeSelf(), row.lineActive);
     }
 }
@@ -182,7 +183,7 @@ TEST_F(PracticeTest, ADrivenTruckCountsTheLineInEitherDirection)
     EXPECT_EQ(lapNum(), 2.0f);
     EXPECT_EQ(textOf(lapText), "Lap: 2");
     EXPECT_EQ(TotalScoreOpenWorld::totalScoreOpenWorld, 100);
-    EXPECT_EQ(moneySound->playCount(), 1);
+    EXPECT_EQ(gh::AudioSourceAccess::playCount(*moneySound), 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Events.h"
+#include "platform/core/internal/EngineAccess.h"
 
 #include <algorithm>
 
@@ -79,7 +80,7 @@ TEST_F(SignTest, EveryHitSoundsAndTheSignGoesHalfASecondAfterTheFirst)
             for (const Hit& h : row.hits)
                 if (h.beforeFrame == frame && handle)
                     hit(s, *h.by);
-            EXPECT_LE(engine.delayedCallCount(), 1u) << "one removal at most";
+            EXPECT_LE(gh::EngineAccess::delayedCallCount(engine), 1u) << "one removal at most";
             frames(1, kFrame);
             if (!handle && goneAfter == 0)
                 goneAfter = frame + 1;

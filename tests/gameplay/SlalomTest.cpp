@@ -4,6 +4,7 @@
 #include "gameplay/SlalomObstacles.h"
 #include "gameplay/SlalomWall.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/internal/AudioSourceAccess.h"
 
 #include <functional>
 
@@ -269,8 +270,8 @@ TEST_F(SlalomTest, GatesAndObstaclesScoreAndTheFinishPaysTheScoreIntoTheSavedGol
         MenuScene::shortLap = true;
         scoreLabel->getComponent<gh::Label>()->text = "0"; // as the slalom manager sets it
         frames(1, kFrame);
-        const int gateSounds = gateSound->playCount();
-        const int wrongSounds = wrongSound->playCount();
+        const int gateSounds = gh::AudioSourceAccess::playCount(*gateSound);
+        const int wrongSounds = gh::AudioSourceAccess::playCount(*wrongSound);
         std::vector<gh::Handle<gh::SceneObject>> passed;
         for (int i = 0; i < row.gates + row.obstacles; ++i)
         {
@@ -280,8 +281,8 @@ TEST_F(SlalomTest, GatesAndObstaclesScoreAndTheFinishPaysTheScoreIntoTheSavedGol
         }
         for (const auto& g : passed)
             EXPECT_FALSE(g->activeSelf()) << "a passed gate or touched obstacle vanishes";
-        EXPECT_EQ(gateSound->playCount() - gateSounds, row.gates);
-        EXPECT_EQ(wrongSound->playCount() - wrongSounds, row.obstacles);
+        EXPECT_EQ(gh::AudioSourceAccess::playCount(*gateSound) - gateSounds, row.gates);
+        EXPECT_EQ(gh::AudioSourceAccess::playCount(*wrongSound) - wrongSounds, row.obstacles);
         EXPECT_EQ(textOf(scoreLabel), std::to_string(row.score));
         EXPECT_EQ(ScoringSystem::levelScore, row.score);
         driveInto(*finishes[0]);
@@ -322,7 +323,7 @@ TEST_F(SlalomTest, AGateOrAnObstacleCountsItsFirstContactOnly)
         SCOPED_TRACE("row " + std::to_string(&row - rows));
         ScoringSystem::levelScore = 0;
         gh::SceneObject& g = gate(row.obstacle);
-        const int sounds = (row.obstacle ? wrongSound : gateSound)->playCount();
+        const int sounds = gh::AudioSourceAccess::playCount(*(row.obstacle ? wrongSound : gateSound));
         frames(1, kFrame);
         for (gh::SceneObject* contact : row.contacts)
         {
@@ -332,7 +333,8 @@ TEST_F(SlalomTest, AGateOrAnObstacleCountsItsFirstContactOnly)
                 g.getComponent<SlalomWall>()->onTriggerEnter(*contact);
         }
         EXPECT_EQ(ScoringSystem::levelScore, row.score);
-        EXPECT_EQ((row.obstacle ? wrongSound : gateSound)->playCount() - sounds, row.score != 0 ? 1 : 0);
+        EXPECT_EQ(gh::AudioSourceAccess::playCount(*(row.obstacle ? wrongSound : gateSound)) - sounds,
+                  row.score != 0 ? 1 : 0);
         EXPECT_EQ(g.activeSelf(), row.score == 0);
     }
 }

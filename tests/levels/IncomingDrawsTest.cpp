@@ -4,6 +4,7 @@
 // make on waking).
 #include "WorldScene.h"
 #include "platform/core/AsyncLoad.h"
+#include "platform/core/internal/AsyncLoadAccess.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Renderer.h"
@@ -43,7 +44,7 @@ TEST_P(IncomingDrawsTest, EveryMeshTheWokenLevelDrawsIsNamedWhileItIsHeld)
     for (int i = 0; i < 3 && load->progress() != kHeldProgress; ++i)
         engine.runFrame(kIncomingFrame);
     ASSERT_EQ(load->progress(), kHeldProgress);
-    gh::Scene* dormant = load->builtScene();
+    gh::Scene* dormant = gh::AsyncLoadAccess::builtScene(*load);
     ASSERT_NE(dormant, nullptr);
     gh::RenderFrame incoming;
     gh::Renderer::gatherIncoming(engine, *dormant, incoming);
@@ -55,7 +56,7 @@ TEST_P(IncomingDrawsTest, EveryMeshTheWokenLevelDrawsIsNamedWhileItIsHeld)
     for (int i = 0; i < 3; ++i) // swaps in, then the starts run and the batches merge
         engine.runFrame(kIncomingFrame);
     ASSERT_TRUE(load->isDone());
-    ASSERT_TRUE(load->error().empty()) << load->error();
+    ASSERT_TRUE(gh::AsyncLoadAccess::error(*load).empty()) << gh::AsyncLoadAccess::error(*load);
     int drawn = 0;
     std::string missing;
     for (const auto& object : engine.activeScene().objects())

@@ -5,6 +5,8 @@
 #include "platform/core/AsyncLoad.h"
 #include "platform/core/Preparable.h"
 #include "platform/core/Threads.h"
+#include "platform/core/internal/AsyncLoadAccess.h"
+#include "platform/core/internal/SceneManagerAccess.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -117,7 +119,7 @@ TEST_P(PreparedLevelTest, ALevelLoadedAsynchronouslyEqualsOneLoadedAtOnce)
     engine.scenes().waitForAsyncLoad();
     engine.runFrame(kFrame); // swaps in at the frame's end
     ASSERT_TRUE(load->isDone());
-    ASSERT_TRUE(load->error().empty()) << load->error();
+    ASSERT_TRUE(gh::AsyncLoadAccess::error(*load).empty()) << gh::AsyncLoadAccess::error(*load);
     for (int i = 0; i < 2; ++i)
         engine.runFrame(kFrame);
     expectSame(atOnce, snapshot(engine.activeScene()), level.scene);
@@ -139,7 +141,7 @@ TEST_P(PreparedLevelTest, ALevelLoadedInSlicesEqualsOneLoadedOnTheLoaderThread)
             engine.scenes().waitForAsyncLoad();
         for (frames = 0; frames < 100000 && !load->isDone(); ++frames)
             engine.runFrame(kFrame); // swaps in at the end of the frame that finds it built
-        EXPECT_TRUE(load->error().empty()) << load->error();
+        EXPECT_TRUE(gh::AsyncLoadAccess::error(*load).empty()) << gh::AsyncLoadAccess::error(*load);
         for (int i = 0; i < 2; ++i)
             engine.runFrame(kFrame);
         return snapshot(engine.activeScene());
@@ -198,7 +200,7 @@ struct PreparedChangeTest : WorldScene, ::testing::WithParamInterface<ChangeCase
             gh::Transform& t = scene->findByFileId(id)->transform();
             t.setPosition(t.position() + moveBy);
         }
-        engine.scenes().activate(std::move(scene));
+        gh::SceneManagerAccess::activate(engine.scenes(), std::move(scene));
         engine.runFrame(kFrame);
         return snapshot(engine.activeScene());
     }

@@ -11,6 +11,7 @@
 #include "platform/app/PlatformTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/internal/SceneManagerAccess.h"
 #include "platform/input/Axes.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/reflect/AssetRegistry.h"
@@ -51,7 +52,7 @@ struct WorldScene : ::testing::Test
 
     gh::Scene& load(const gh::Json& document)
     {
-        engine.scenes().activate(reader->buildFromJson(engine, document, "scenes/Test.json"));
+        gh::SceneManagerAccess::activate(engine.scenes(), reader->buildFromJson(engine, document, "scenes/Test.json"));
         engine.runFrame(1.0f / 60.0f); // the starts run
         return engine.activeScene();
     }

@@ -1,6 +1,7 @@
 #include "SaveFixture.h"
 #include "platform/app/PrefsCommand.h"
 #include "platform/app/ScriptRunner.h"
+#include "platform/app/internal/ScriptRunnerAccess.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "progress/ProgressTypes.h"
 #include "progress/SaveCommand.h"
@@ -132,16 +133,17 @@ TEST_F(SaveFixture, ScriptsReachTheStaticsTheRecordAndTheOperations)
     registerProgressTypes(types);
     wakeStore("Save store");
     gh::ScriptRunner runner(engine, types, {});
-    ASSERT_EQ(runner.loadText("expect SaveState.truckNum 0\n"
-                              "expect SaveState.settingsbutton 1\n"
-                              "set SaveState.truckNum 5\n"
-                              "call SaveManager.CompleteLevel 0\n"
-                              "call SaveManager.CompleteLevel 0\n"
-                              "expect \"Save store\".SaveManager.completedLevel 1\n"
-                              "call SaveManager.ResetSave\n"
-                              "call SaveManager.Load\n"
-                              "expect \"Save store\".SaveManager.completedLevel 0\n",
-                              "t.script"),
+    ASSERT_EQ(gh::ScriptRunnerAccess::loadText(runner,
+                                               "expect SaveState.truckNum 0\n"
+                                               "expect SaveState.settingsbutton 1\n"
+                                               "set SaveState.truckNum 5\n"
+                                               "call SaveManager.CompleteLevel 0\n"
+                                               "call SaveManager.CompleteLevel 0\n"
+                                               "expect \"Save store\".SaveManager.completedLevel 1\n"
+                                               "call SaveManager.ResetSave\n"
+                                               "call SaveManager.Load\n"
+                                               "expect \"Save store\".SaveManager.completedLevel 0\n",
+                                               "t.script"),
               "");
     for (int frame = 0; frame < 20 && !engine.quitRequested(); ++frame)
     {

@@ -1,4 +1,5 @@
 #include "platform/ads/InterstitialAd.h"
+#include "platform/ads/internal/LocalAdNetworkAccess.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FingerActions.h"
@@ -65,7 +66,7 @@ TEST_F(LocalAdNetworkTest, HalfTheLoadsFailAtRateOneHalf)
 {
     gh::AdSettings s = settings();
     s.failureRate = 0.5f;
-    network->setSettings(s);
+    gh::LocalAdNetworkAccess::setSettings(*network, s);
     int failures = 0;
     for (int i = 0; i < 200; ++i)
         failures += network->answerLoad(s.rewardedVideoUnitId).empty() ? 0 : 1;

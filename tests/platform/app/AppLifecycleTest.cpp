@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/internal/PreferenceStoreAccess.h"
 
 #include <SDL2/SDL.h>
 #include <cstdlib>
@@ -110,9 +111,9 @@ TEST_F(LifecycleFixture, GoingToTheBackgroundCheckpointsTheStore)
         engine.setService(store);
         ASSERT_TRUE(store->setInt("Controller", 1));
         lifecycle.handleEvent(appEvent(SDL_APP_DIDENTERFOREGROUND));
-        EXPECT_EQ(store->ownCheckpoints(), 0) << "coming back is no quiet moment";
+        EXPECT_EQ(gh::PreferenceStoreAccess::ownCheckpoints(*store), 0) << "coming back is no quiet moment";
         lifecycle.handleEvent(appEvent(SDL_APP_WILLENTERBACKGROUND));
-        EXPECT_EQ(store->ownCheckpoints(), 1);
+        EXPECT_EQ(gh::PreferenceStoreAccess::ownCheckpoints(*store), 1);
         EXPECT_EQ(std::filesystem::file_size(store->path() + "-wal"), 0u);
         engine.setService(std::shared_ptr<gh::PreferenceStore>());
     }

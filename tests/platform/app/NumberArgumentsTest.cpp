@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/ScriptRunner.h"
+#include "platform/app/internal/ScriptRunnerAccess.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Axes.h"
@@ -75,7 +76,7 @@ TEST(ScriptNumbers, EveryNumberIsCheckedForKindRangeAndFiniteness)
         engine.setService(std::make_shared<gh::Axes>());
         engine.activeScene().createObject("Gauge").addComponent<Meter>();
         gh::ScriptRunner runner(engine, types, {});
-        ASSERT_EQ(runner.loadText(c.script, "t.script"), "");
+        ASSERT_EQ(gh::ScriptRunnerAccess::loadText(runner, c.script, "t.script"), "");
         for (int frame = 0; frame < 10 && !engine.quitRequested(); ++frame)
         {
             runner.beforeFrame();

@@ -2,6 +2,7 @@
 
 #include "app/GameSetup.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/internal/ScriptRunnerAccess.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Axes.h"
@@ -56,7 +57,7 @@ struct ScriptFixture : ::testing::Test
     int runScript(const std::string& text, std::string* failure = nullptr)
     {
         gh::ScriptRunner runner(engine, types, {});
-        EXPECT_EQ(runner.loadText(text, "t.script"), "");
+        EXPECT_EQ(gh::ScriptRunnerAccess::loadText(runner, text, "t.script"), "");
         for (int frame = 0; frame < 600 && !engine.quitRequested(); ++frame)
         {
             runner.beforeFrame();
@@ -97,7 +98,9 @@ TEST_F(ScriptFixture, SayTellsTheWatcherEachStageWhenItIsReached)
     gh::ScriptRunner::Hooks hooks;
     hooks.say = [&](const std::string& line) { said.push_back(line + " @" + std::to_string(gauge->level)); };
     gh::ScriptRunner runner(engine, types, hooks);
-    ASSERT_EQ(runner.loadText("say \"The fuel gauge\" fills\ncall Gauge.Fill\nsay full\n", "t.script"), "");
+    ASSERT_EQ(gh::ScriptRunnerAccess::loadText(runner, "say \"The fuel gauge\" fills\ncall Gauge.Fill\nsay full\n",
+                                               "t.script"),
+              "");
     for (int frame = 0; frame < 10 && !engine.quitRequested(); ++frame)
     {
         runner.beforeFrame();
@@ -153,7 +156,7 @@ TEST_F(ScriptFixture, FailuresNameFileLineExpectedAndActual)
         fresh.activeScene().createObject("Fuel gauge").addComponent<Gauge>();
         fresh.activeScene().createObject("Hidden").setActive(false);
         gh::ScriptRunner runner(fresh, types, {});
-        ASSERT_EQ(runner.loadText(c.script, "t.script"), "");
+        ASSERT_EQ(gh::ScriptRunnerAccess::loadText(runner, c.script, "t.script"), "");
         for (int frame = 0; frame < 10 && !fresh.quitRequested(); ++frame)
         {
             runner.beforeFrame();
@@ -169,7 +172,7 @@ TEST(ScriptParsing, UnclosedQuoteIsReportedWithItsLine)
     gh::Engine engine;
     gh::TypeRegistry types;
     gh::ScriptRunner runner(engine, types, {});
-    EXPECT_EQ(runner.loadText("wait 1\nexpect label Gold \"12\n", "s.script"),
+    EXPECT_EQ(gh::ScriptRunnerAccess::loadText(runner, "wait 1\nexpect label Gold \"12\n", "s.script"),
               "s.script:2: a text in double quotes is not closed");
 }
 
@@ -225,7 +228,8 @@ TEST_F(ScriptFixture, UnknownVerbOrWrongWordsGiveOneError)
         gh::Engine fresh;
         fresh.log().setEcho(false);
         gh::ScriptRunner runner(fresh, types, {});
-        ASSERT_EQ(runner.loadText(std::string("wait frames 1\n") + line + "\n", "t.script"), "");
+        ASSERT_EQ(gh::ScriptRunnerAccess::loadText(runner, std::string("wait frames 1\n") + line + "\n", "t.script"),
+                  "");
         for (int frame = 0; frame < 5 && !fresh.quitRequested(); ++frame)
         {
             runner.beforeFrame();

@@ -1,6 +1,7 @@
 #include "Recorder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/internal/EngineAccess.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -138,7 +139,7 @@ TEST(Scheduling, DelayedCallsWaitWhilePausedAndDieWithTheirOwner)
     for (int i = 0; i < 30; ++i)
         engine.runFrame(kDestructionFrame);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(engine.delayedCallCount(), 0u);
+    EXPECT_EQ(gh::EngineAccess::delayedCallCount(engine), 0u);
 }
 
 class CountingSteps : public gh::StepFunction
@@ -171,13 +172,13 @@ TEST(Scheduling, StepFunctionsResumeOncePerFrameEvenWhilePaused)
     engine.runFrame(kDestructionFrame);
     engine.runFrame(kDestructionFrame);
     EXPECT_EQ(resumed, 4) << "ended after its last step";
-    EXPECT_EQ(engine.stepFunctionCount(), 0u);
+    EXPECT_EQ(gh::EngineAccess::stepFunctionCount(engine), 0u);
 
     c.startStepFunction(std::make_unique<CountingSteps>(resumed, 100));
     owner.setActive(false);
     engine.runFrame(kDestructionFrame);
     EXPECT_EQ(resumed, 5) << "a step function ends when its component stops being active";
-    EXPECT_EQ(engine.stepFunctionCount(), 0u);
+    EXPECT_EQ(gh::EngineAccess::stepFunctionCount(engine), 0u);
 }
 
 } // namespace

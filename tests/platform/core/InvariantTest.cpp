@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/internal/SceneAccess.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST(Invariants, AViolationStopsWithItsMessage)
          {
              gh::Engine engine;
              engine.activeScene().createObject("o").addComponent<SpawnOnDestroy>();
-             engine.activeScene().unload();
+             gh::SceneAccess::unload(engine.activeScene());
          },
          "object created in a scene that is unloading"},
     };

@@ -1,6 +1,7 @@
 #include "Recorder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/internal/SceneAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST(Lifecycle, HooksNotOverriddenAreDroppedFromDispatch)
     o.addComponent<Counter>();
     engine.runFrame(kLifecycleFrame);
     engine.runFrame(kLifecycleFrame);
-    EXPECT_EQ(engine.activeScene().updateListSize(), 1u);
+    EXPECT_EQ(gh::SceneAccess::updateListSize(engine.activeScene()), 1u);
     EXPECT_EQ(o.getComponent<Counter>()->updates, 2);
 }
 

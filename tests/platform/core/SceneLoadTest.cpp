@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneSource.h"
 #include "platform/core/Threads.h"
+#include "platform/core/internal/AsyncLoadAccess.h"
 
 #include <condition_variable>
 #include <gtest/gtest.h>
@@ -173,7 +174,7 @@ TEST_F(SceneLoadFixture, ASystemPreparingTheIncomingSceneHoldsTheSwapUntilItIsDo
     } preparer;
     engine.addSystem(preparer);
     auto load = engine.scenes().loadSceneAsync(1);
-    load->waitUntilBuilt();
+    gh::AsyncLoadAccess::waitUntilBuilt(*load);
     for (int frame = 0; frame < 2; ++frame)
     {
         engine.runFrame(kSceneLoadFrame);

@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneSource.h"
 #include "platform/core/Threads.h"
+#include "platform/core/internal/AsyncLoadAccess.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -127,7 +128,7 @@ TEST_F(SlicedLoadTest, ASliceTakesAsManyStepsAsItsBudgetAllows)
         auto load = engine.scenes().loadSceneAsync(2);
         load->setAllowSceneActivation(false);
         int frames = 0;
-        for (; frames < 100 && !load->ready(); ++frames)
+        for (; frames < 100 && !gh::AsyncLoadAccess::ready(*load); ++frames)
             engine.runFrame(kSlicedLoadFrame);
         EXPECT_EQ(frames, row.frames);
         load->setAllowSceneActivation(true);

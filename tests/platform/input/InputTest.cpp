@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/Scene.h"
+#include "platform/core/internal/SceneManagerAccess.h"
 #include "platform/input/Axes.h"
 #include "platform/input/EscapeAction.h"
 #include "platform/input/InputSystem.h"
@@ -400,7 +401,7 @@ TEST_F(InputFixture, EscapeTogglesThePausePanel)
                                {"name", "Manager"},
                                {"components", {{{"type", "PauseMenu"}, {"panel", "#panel"}}, close, open}}},
                               {{"id", "panel"}, {"name", "Panel"}, {"active", false}}}}};
-    engine.scenes().activate(reader.buildFromJson(engine, scene, "Level.json"));
+    gh::SceneManagerAccess::activate(engine.scenes(), reader.buildFromJson(engine, scene, "Level.json"));
     auto* menu = engine.findComponent<PauseMenu>();
     SDL_Event start{};
     start.type = SDL_CONTROLLERBUTTONDOWN;

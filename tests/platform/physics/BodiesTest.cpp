@@ -1,4 +1,6 @@
 #include "PhysicsFixture.h"
+#include "platform/core/internal/SceneAccess.h"
+#include "platform/core/internal/SceneManagerAccess.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/TerrainCollider.h"
@@ -204,8 +206,8 @@ TEST_F(Bodies, PartsLeavingABodyAndBodiesLeavingTheirColliders)
 TEST_F(Bodies, ObjectMovedOutOfAnUnloadedSceneHoldsNoStaleWorld)
 {
     gh::SceneObject& b = ball("Keeper", {0, 3, 0});
-    scene().moveObjectTo(b, engine.scenes().persistentScene());
-    engine.scenes().activate(std::make_unique<gh::Scene>(engine, "Next"));
+    gh::SceneAccess::moveObjectTo(scene(), b, engine.scenes().persistentScene());
+    gh::SceneManagerAccess::activate(engine.scenes(), std::make_unique<gh::Scene>(engine, "Next"));
     steps(2);
     b.setActive(false); // would reach into the unloaded scene's world
     b.setActive(true);

@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "platform/core/internal/SceneManagerAccess.h"
 
 #include <algorithm>
 
@@ -116,7 +117,7 @@ TEST_F(ContactEvents, UnloadingSceneReportsNoExits)
     watch(box("Zone", {0, 0, 0}, {4, 4, 4}, true));
     steps(2);
     ASSERT_EQ(log.size(), 1u);
-    engine.scenes().activate(std::make_unique<gh::Scene>(engine, "Next"));
+    gh::SceneManagerAccess::activate(engine.scenes(), std::make_unique<gh::Scene>(engine, "Next"));
     EXPECT_EQ(log.size(), 1u);
 }
 

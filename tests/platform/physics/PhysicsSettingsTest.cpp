@@ -3,6 +3,7 @@
 #include "PhysicsFixture.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/internal/WheelColliderAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -44,15 +45,15 @@ TEST_F(PhysicsFixture, TheWheelSolveTakesItsRoundsAndSpinLimitFromTheWorld)
     gh::RigidBody& body = *cart.getComponent<gh::RigidBody>();
 
     wheel.setMotorTorque(1e5f);
-    gh::WheelCollider::simulate(body, wheels, gh::PhysicsWorld({.maxWheelSpin = 50.0f}), 0.02f);
+    gh::WheelColliderAccess::simulate(body, wheels, gh::PhysicsWorld({.maxWheelSpin = 50.0f}), 0.02f);
     EXPECT_FLOAT_EQ(wheel.angularVelocity(), 50.0f);
 
     // The brake works in the solve's rounds: with none it does nothing.
     wheel.setMotorTorque(0.0f);
     wheel.setBrakeTorque(10.0f);
-    gh::WheelCollider::simulate(body, wheels, gh::PhysicsWorld({.wheelIterations = 0}), 0.02f);
+    gh::WheelColliderAccess::simulate(body, wheels, gh::PhysicsWorld({.wheelIterations = 0}), 0.02f);
     EXPECT_FLOAT_EQ(wheel.angularVelocity(), 50.0f);
-    gh::WheelCollider::simulate(body, wheels, gh::PhysicsWorld(), 0.02f);
+    gh::WheelColliderAccess::simulate(body, wheels, gh::PhysicsWorld(), 0.02f);
     EXPECT_LT(wheel.angularVelocity(), 50.0f);
 }
 

@@ -1,4 +1,6 @@
 #include "PhysicsFixture.h"
+#include "platform/physics/internal/ColliderAccess.h"
+#include "platform/physics/internal/RigidBodyAccess.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <functional>
@@ -26,7 +28,7 @@ TEST_F(StaticColliders, EveryChangeAboveAStaticColliderMovesItsCollisionObject)
     gh::SceneObject& block = box("Block", {0, 0, 0}, {1, 1, 1});
     block.setParent(&root, false);
     const gh::BoxCollider& collider = *block.getComponent<gh::BoxCollider>();
-    const btCollisionObject& bullet = *collider.standaloneObject();
+    const btCollisionObject& bullet = *gh::ColliderAccess::standaloneObject(collider);
     struct Row
     {
         const char* change;
@@ -82,7 +84,8 @@ TEST_F(StaticColliders, ATriggerMovedOntoASleepingBallReportsItsEntryOnce)
     gh::SceneObject& zone = box("Zone", {8, 1, 0}, {2, 2, 2}, true);
     watch(zone);
     steps(250);
-    ASSERT_FALSE(ball.getComponent<gh::RigidBody>()->bullet()->isActive()) << "the ball sleeps at rest";
+    ASSERT_FALSE(gh::RigidBodyAccess::bullet(*ball.getComponent<gh::RigidBody>())->isActive())
+        << "the ball sleeps at rest";
     zone.transform().setPosition({0, 1, 0});
     steps(50);
     EXPECT_EQ(log, std::vector<std::string>{"Zone: enter Ball"});

@@ -2,6 +2,7 @@
 
 #include "PhysicsFixture.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/internal/RigidBodyAccess.h"
 
 #include <array>
 #include <cmath>
@@ -83,7 +84,7 @@ TEST_F(ContactRig, PrepareGivesTheContactFrameLoadMassesAndLimitsOfAKnownPose)
 TEST_F(ContactRig, PrepareLeavesAWheelOverNothingAirborne)
 {
     cart->transform().setPosition({0, 5.0f, 0});
-    body().syncFromTransform();
+    gh::RigidBodyAccess::syncFromTransform(body());
     gh::WheelContact::Body state;
     std::array<gh::WheelContact, gh::PhysicsSettings::kMaxWheelsPerBody> contacts;
     gh::WheelCollider* wheels[] = {wheel};

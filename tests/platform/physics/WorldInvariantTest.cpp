@@ -1,5 +1,6 @@
 #include "PhysicsFixture.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/internal/PhysicsWorldAccess.h"
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <functional>
@@ -41,7 +42,7 @@ TEST_F(WorldInvariants, AViolationStopsWithItsMessage)
              ball("first", {0, 1, 0});
              steps(1);
              auto* world = scene().findExtension<gh::PhysicsWorld>();
-             world->dynamics().setInternalTickCallback(
+             gh::PhysicsWorldAccess::dynamics(*world).setInternalTickCallback(
                  [](btDynamicsWorld* w, btScalar) {
                      static_cast<WorldInvariants*>(w->getWorldUserInfo())->ball("late", {0, 5, 0});
                  },

@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/internal/SceneAccess.h"
 #include "platform/render/Camera.h"
 
 #include <functional>
@@ -57,7 +58,8 @@ TEST_F(CameraList, EveryChangeOfTheCamerasShowsInTheNextAnswer)
         {"depths equal", [&] { second.depth = 1.0f; }, [&] { return &first; },
          [&] { return &second; }}, // a tie: the first found in the active scene
         {"moved to the persistent scene",
-         [&] { engine.activeScene().moveObjectTo(first.object(), engine.scenes().persistentScene()); },
+         [&]
+         { gh::SceneAccess::moveObjectTo(engine.activeScene(), first.object(), engine.scenes().persistentScene()); },
          [&] { return &second; }, [&] { return &second; }}, // the active scene's cameras come first
         {"tag taken off again", [&] { second.object().setTag("Untagged"); }, [&] { return &second; },
          [&] { return &second; }},

@@ -3,6 +3,7 @@
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/internal/SceneAccess.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Material.h"
@@ -61,7 +62,7 @@ protected:
     {
         if (renderer)
             engine.removeSystem(*renderer);
-        engine.scenes().activeScene().unload();
+        gh::SceneAccess::unload(engine.scenes().activeScene());
         renderer.reset();
     }
 

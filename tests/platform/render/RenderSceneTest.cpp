@@ -2,6 +2,8 @@
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/internal/SceneAccess.h"
+#include "platform/core/internal/SceneManagerAccess.h"
 #include "platform/reflect/AssetRegistry.h"
 #include "platform/reflect/SceneFileReader.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -50,7 +52,7 @@ struct RenderSceneFixture : ::testing::Test
     }
     void TearDown() override
     {
-        engine.scenes().activeScene().unload();
+        gh::SceneAccess::unload(engine.scenes().activeScene());
         fs::remove_all(dir);
     }
 
@@ -58,7 +60,7 @@ struct RenderSceneFixture : ::testing::Test
 
     gh::Scene& load(const Json& document)
     {
-        engine.scenes().activate(reader->buildFromJson(engine, document, "scenes/Test.json"));
+        gh::SceneManagerAccess::activate(engine.scenes(), reader->buildFromJson(engine, document, "scenes/Test.json"));
         return engine.activeScene();
     }
 

@@ -4,9 +4,11 @@
 #include "TempDir.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/internal/SceneManagerAccess.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/StorageSync.h"
 #include "platform/storage/StoreCheckpoints.h"
+#include "platform/storage/internal/PreferenceStoreAccess.h"
 
 #include <filesystem>
 #include <fstream>
@@ -114,14 +116,14 @@ TEST_F(OneConnectionStoreTest, ALongLogIsCheckpointedAfterTheWriteThatTookItTher
     auto store = open({.checkpointPages = 8, .threads = false});
     for (int i = 0; i < 50; ++i)
         ASSERT_TRUE(store->setInt("counter", i));
-    EXPECT_GT(store->ownCheckpoints(), 0) << "the log passed its length";
+    EXPECT_GT(gh::PreferenceStoreAccess::ownCheckpoints(*store), 0) << "the log passed its length";
     EXPECT_GT(store->logRestarts(), 0);
 
     // A quiet moment copies everything into the file and cuts the log to nothing.
     ASSERT_TRUE(store->setInt("counter", 50));
-    const long before = store->ownCheckpoints();
+    const long before = gh::PreferenceStoreAccess::ownCheckpoints(*store);
     store->checkpoint();
-    EXPECT_EQ(store->ownCheckpoints(), before + 1);
+    EXPECT_EQ(gh::PreferenceStoreAccess::ownCheckpoints(*store), before + 1);
     EXPECT_EQ(fs::file_size(storePath() + "-wal"), 0u);
     const std::string copy = dir.file("copy.sqlite");
     fs::copy_file(storePath(), copy);
@@ -207,8 +209,8 @@ TEST_F(OneConnectionStoreTest, EachSceneSwapIsAQuietMoment)
     gh::StoreCheckpoints checkpoints;
     engine.addSystem(checkpoints);
     ASSERT_TRUE(store->setInt("Controller", 1));
-    engine.scenes().activate(std::make_unique<gh::Scene>(engine, "Next"));
-    EXPECT_EQ(store->ownCheckpoints(), 1);
+    gh::SceneManagerAccess::activate(engine.scenes(), std::make_unique<gh::Scene>(engine, "Next"));
+    EXPECT_EQ(gh::PreferenceStoreAccess::ownCheckpoints(*store), 1);
     EXPECT_EQ(fs::file_size(storePath() + "-wal"), 0u);
     engine.removeSystem(checkpoints);
 }

@@ -5,6 +5,7 @@
 #include "TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/core/Threads.h"
+#include "platform/storage/internal/PreferenceStoreAccess.h"
 
 #include <csignal>
 #include <fstream>
@@ -272,7 +273,7 @@ TEST_F(PreferenceStoreTest, AWriteOnAFullDiskCheckpointsAndCutsTheLogAndThenSucc
 
     ASSERT_TRUE(store->setString("save", std::string(900, 'z'))) << store->lastError();
     EXPECT_GT(FaultVfs::fullWrites, 0);
-    EXPECT_EQ(store->logTruncations(), 1);
+    EXPECT_EQ(gh::PreferenceStoreAccess::logTruncations(*store), 1);
     EXPECT_LT(std::filesystem::file_size(storePath() + "-wal"), logBytes / 10);
     EXPECT_EQ(store->getString("save"), std::string(900, 'z'));
     FaultVfs::reset();

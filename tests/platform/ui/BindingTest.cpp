@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 #include "platform/core/SceneSource.h"
+#include "platform/core/internal/SceneManagerAccess.h"
 #include "platform/reflect/AssetRegistry.h"
 #include "platform/reflect/SceneFileReader.h"
 #include "platform/ui/Button.h"
@@ -64,7 +65,8 @@ struct BindingFixture : UiFixture
 
 TEST_F(BindingFixture, AClickCallsTheBoundOperationsInOrderWithTheirArguments)
 {
-    engine.scenes().activate(
+    gh::SceneManagerAccess::activate(
+        engine.scenes(),
         reader.buildFromJson(engine,
                              sceneWith(Json::array({{{"target", "#menu"}, {"call", "Menu.NavigateTo"}, {"arg", 2}},
                                                     {{"target", "#menu"}, {"call", "Menu.Reset"}}})),

@@ -1,6 +1,7 @@
 #include "platform/vehicles/WheelEffects.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/internal/AudioSourceAccess.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -9,6 +10,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/render/internal/ParticleEmitterAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +68,7 @@ TEST_F(WheelEffectsFixture, SmokeRisesFromTheBottomOfTheWheelAndStartsOneTrail)
 {
     effects->emitTyreSmoke();
     auto* smoke = wheelObject->getComponent<gh::ParticleEmitter>();
-    ASSERT_EQ(smoke->emittedCount(), 1);
+    ASSERT_EQ(gh::ParticleEmitterAccess::emittedCount(*smoke), 1);
     glm::vec3 centre;
     glm::quat rotation;
     wheelObject->getComponent<gh::WheelCollider>()->worldPose(centre, rotation);
@@ -86,7 +88,7 @@ TEST_F(WheelEffectsFixture, SkidSoundFlagFollowsPlayAndStop)
     EXPECT_FALSE(effects->isSkidSoundPlaying());
     effects->playSkidSound();
     EXPECT_TRUE(effects->isSkidSoundPlaying());
-    EXPECT_EQ(sound->playCount(), 1);
+    EXPECT_EQ(gh::AudioSourceAccess::playCount(*sound), 1);
     frames(10); // no clip: the source stops, the flag stays until stopSkidSound
     EXPECT_TRUE(effects->isSkidSoundPlaying());
     effects->stopSkidSound();

@@ -1,0 +1,27 @@
+#pragma once
+
+#ifndef GEARHAUL_ENGINE_INTERNAL
+#error "an engine-internal header: only platform/ and the tests include it"
+#endif
+
+#include "platform/physics/WheelCollider.h"
+
+#include <vector>
+
+namespace gh
+{
+
+/// The physics world's and the rigid bodies' side of a WheelCollider: the body it is on and the wheel solve.
+struct WheelColliderAccess
+{
+    /// The body the wheel has joined (nullptr: none), set by the body.
+    static void setAttachedBody(WheelCollider& wheel, RigidBody* body) { wheel.setAttachedBody(body); }
+    /// Runs the wheels of one body for a step of `dt` seconds and adds their forces to it.
+    static void simulate(RigidBody& body, const std::vector<WheelCollider*>& wheels, const PhysicsWorld& world,
+                         float dt)
+    {
+        WheelCollider::simulate(body, wheels, world, dt);
+    }
+};
+
+} // namespace gh
