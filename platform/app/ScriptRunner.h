@@ -99,6 +99,7 @@ private:
 
     // For the tests, through ScriptRunnerAccess (internal/ScriptRunnerAccess.h).
     [[nodiscard]] std::string loadText(const std::string& text, const std::string& file);
+
     Outcome run(const Command& c);
     Outcome runWait(const Command& c);
     Outcome runExpect(const Command& c);

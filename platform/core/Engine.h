@@ -94,6 +94,7 @@ private:
 
     void resumeStepFunctions();
     void runDelayedCalls();
+
     // For the tests, through EngineAccess (internal/EngineAccess.h).
     [[nodiscard]] size_t stepFunctionCount() const { return m_steps.size(); }
     [[nodiscard]] size_t delayedCallCount() const { return m_delayed.size(); }

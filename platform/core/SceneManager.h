@@ -61,6 +61,7 @@ private:
 
     // For the tests, through SceneManagerAccess (internal/SceneManagerAccess.h).
     void activate(std::unique_ptr<Scene> scene);
+
     void swapIn(std::unique_ptr<Scene> scene);
     /// Gives each system its slice of work on `load`'s built scene; true once none holds the swap.
     [[nodiscard]] bool incomingPrepared(AsyncLoad& load);

@@ -165,6 +165,7 @@ private:
     void checkpointHere();
     void fail(const std::string& what) const;
     static int onCommit(void* self, sqlite3* db, const char* schema, int pages);
+
     // For the tests, through PreferenceStoreAccess (internal/PreferenceStoreAccess.h).
     [[nodiscard]] long logTruncations() const { return m_logTruncations; }
     [[nodiscard]] long ownCheckpoints() const { return m_ownCheckpoints; }
