@@ -1,7 +1,7 @@
 #pragma once
 
 #ifndef GEARHAUL_ENGINE_INTERNAL
-#error "an engine-internal header: only platform/ and the tests include it"
+#error "an engine-internal header: only platform/, the tests, benchmarks and fuzz targets include it"
 #endif
 
 #include "platform/app/ScriptRunner.h"
