@@ -78,14 +78,18 @@ glm::vec3 WheelCollider::mountPoint() const
     return object().transform().transformPoint(center);
 }
 
-void WheelCollider::worldPose(glm::vec3& position, glm::quat& rotation) const
+WheelCollider::PoseState WheelCollider::poseState() const
+{
+    return {m_lengthSet ? m_length : suspensionDistance, m_steerAngle, m_spinDegrees};
+}
+
+void WheelCollider::worldPose(const PoseState& state, glm::vec3& position, glm::quat& rotation) const
 {
     const Transform& t = object().transform();
     const glm::quat base = t.rotation();
-    const float length = m_lengthSet ? m_length : suspensionDistance;
-    position = mountPoint() - (base * glm::vec3(0, 1, 0)) * length;
-    rotation = base * glm::angleAxis(glm::radians(m_steerAngle), glm::vec3(0, 1, 0)) *
-               glm::angleAxis(glm::radians(m_spinDegrees), glm::vec3(1, 0, 0));
+    position = mountPoint() - (base * glm::vec3(0, 1, 0)) * state.length;
+    rotation = base * glm::angleAxis(glm::radians(state.steerDegrees), glm::vec3(0, 1, 0)) *
+               glm::angleAxis(glm::radians(state.spinDegrees), glm::vec3(1, 0, 0));
 }
 
 void WheelCollider::onEnable()

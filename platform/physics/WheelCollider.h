@@ -72,8 +72,19 @@ public:
     /// The ground contact of the last step (zero normal when not grounded).
     [[nodiscard]] const WheelHit& groundHit() const { return m_hit; }
     [[nodiscard]] bool isGrounded() const { return m_grounded; }
+    /// What moves the wheel against its mount: suspension length (metres), steer and spin (degrees).
+    struct PoseState
+    {
+        float length = 0.0f;
+        float steerDegrees = 0.0f;
+        float spinDegrees = 0.0f;
+    };
+    /// The wheel's compression, steer and spin now.
+    [[nodiscard]] PoseState poseState() const;
     /// Wheel centre and rotation in world space, with compression, steer and spin.
-    void worldPose(glm::vec3& position, glm::quat& rotation) const;
+    void worldPose(glm::vec3& position, glm::quat& rotation) const { worldPose(poseState(), position, rotation); }
+    /// The same for `state` on the mount where it is now.
+    void worldPose(const PoseState& state, glm::vec3& position, glm::quat& rotation) const;
     /// Spin rate, rad/s (positive rolls forward), and rotations per minute.
     [[nodiscard]] float angularVelocity() const { return m_angularVelocity; }
     [[nodiscard]] float rpm() const;
