@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsRecord.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelContact.h"
 #include "platform/physics/internal/BulletMath.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -70,6 +71,8 @@ struct PhysicsWorld::Impl
     std::vector<Pair> previous; ///< sorted
     std::vector<Pair> current;
     std::vector<Event> events;
+    /// Where each body's wheels are solved in turn: made once, not cleared for every body and step.
+    std::array<WheelContact, PhysicsSettings::kMaxWheelsPerBody> wheelContacts;
 };
 
 namespace
@@ -251,7 +254,7 @@ void PhysicsWorld::step(float seconds)
     syncFromTransforms();
     for (RigidBody* body : m_bodies)
         if (!body->wheels().empty() && !body->isKinematic)
-            WheelCollider::simulate(*body, body->wheels(), *this, seconds);
+            WheelCollider::simulate(*body, body->wheels(), *this, seconds, m_impl->wheelContacts);
     m_impl->world.stepSimulation(seconds, m_settings.bulletMaxSubSteps, seconds);
     ++m_steps;
     syncToTransforms();

@@ -112,10 +112,16 @@ void WheelCollider::onDisable()
 void WheelCollider::simulate(RigidBody& body, const std::vector<WheelCollider*>& wheels, const PhysicsWorld& world,
                              float dt)
 {
+    std::array<WheelContact, PhysicsSettings::kMaxWheelsPerBody> contacts;
+    simulate(body, wheels, world, dt, contacts);
+}
+
+void WheelCollider::simulate(RigidBody& body, const std::vector<WheelCollider*>& wheels, const PhysicsWorld& world,
+                             float dt, std::span<WheelContact, PhysicsSettings::kMaxWheelsPerBody> contacts)
+{
     if (dt <= 0.0f || !(body.mass > 0.0f) || wheels.empty())
         return;
     WheelContact::Body state;
-    std::array<WheelContact, PhysicsSettings::kMaxWheelsPerBody> contacts;
     const int count = WheelContact::prepareWheels(body, wheels, world, dt, state, contacts);
     const std::span<WheelContact> made(contacts.data(), count);
     WheelContact::solveRounds(made, state, world.settings().wheelIterations);

@@ -3,11 +3,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/physics/GroundSurface.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/WheelFrictionCurve.h"
 #include "platform/reflect/TypeBuilderFwd.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <span>
 #include <vector>
 
 namespace gh
@@ -16,6 +18,7 @@ namespace gh
 class PhysicsWorld;
 class RigidBody;
 class SceneObject;
+struct WheelContact;
 
 /// The ground contact of a wheel in the last step. A wheel that touches nothing has a zero normal.
 struct WheelHit
@@ -101,6 +104,9 @@ public:
     /// Runs the wheels of one body for a step of `dt` seconds and adds their forces to it.
     static void simulate(RigidBody& body, const std::vector<WheelCollider*>& wheels, const PhysicsWorld& world,
                          float dt);
+    /// The same, solving in `contacts`: the caller's room for them, kept from step to step (it need not be cleared).
+    static void simulate(RigidBody& body, const std::vector<WheelCollider*>& wheels, const PhysicsWorld& world,
+                         float dt, std::span<WheelContact, PhysicsSettings::kMaxWheelsPerBody> contacts);
 
 private:
     friend struct WheelContact; // the contact solve reads the wheel's inputs and writes its spin and hit

@@ -215,4 +215,41 @@ TEST_F(ContactRig, StoreWritesSpinSuspensionSlipsAndForces)
     EXPECT_EQ(body().pendingForce(), forceBefore);
 }
 
+struct SecondRig : ContactRig
+{
+    void TestBody() override {}
+};
+
+// The world solves every body's wheels in one kept room of contacts: what an earlier body left there is no part
+// of the next one's solve.
+TEST(WheelContacts, ARoomLeftFullByAnEarlierSolveSolvesLikeAFreshOne)
+{
+    for (const float height : {0.6f, 5.0f}) // standing on its wheel, and lifted clear of the ground
+    {
+        SecondRig fresh;
+        SecondRig reused;
+        std::array<gh::WheelContact, gh::PhysicsSettings::kMaxWheelsPerBody> room;
+        for (gh::WheelContact& c : room)
+        {
+            c = flatContact(*reused.wheel, 99.0f, 500.0f, 500.0f);
+            c.forwardImpulse = c.sideImpulse = c.brakeImpulse = 400.0f;
+            c.load = 1e5f;
+        }
+        for (SecondRig* rig : {&fresh, &reused})
+        {
+            rig->cart->transform().setPosition({0, height, 0});
+            rig->body().syncFromTransform();
+            rig->wheel->setMotorTorque(100.0f);
+            rig->wheel->setBrakeTorque(50.0f);
+        }
+        gh::WheelCollider::simulate(fresh.body(), {fresh.wheel}, fresh.world(), 0.02f);
+        gh::WheelCollider::simulate(reused.body(), {reused.wheel}, reused.world(), 0.02f, room);
+        EXPECT_EQ(reused.wheel->isGrounded(), fresh.wheel->isGrounded()) << height;
+        EXPECT_EQ(reused.wheel->angularVelocity(), fresh.wheel->angularVelocity()) << height;
+        EXPECT_EQ(reused.wheel->groundHit().force, fresh.wheel->groundHit().force) << height;
+        EXPECT_EQ(reused.body().pendingForce(), fresh.body().pendingForce()) << height;
+        EXPECT_EQ(reused.body().pendingTorque(), fresh.body().pendingTorque()) << height;
+    }
+}
+
 } // namespace
