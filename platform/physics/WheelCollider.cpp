@@ -107,6 +107,7 @@ void WheelCollider::onDisable()
     m_body = nullptr;
     m_grounded = false;
     m_hit = WheelHit{};
+    m_forwardImpulse = m_sideImpulse = 0.0f;
 }
 
 void WheelCollider::simulate(RigidBody& body, const std::vector<WheelCollider*>& wheels, const PhysicsWorld& world,

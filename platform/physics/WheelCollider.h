@@ -122,6 +122,9 @@ private:
     bool m_lengthSet = false;
     bool m_grounded = false;
     WheelHit m_hit;
+    /// The tyre's impulses of the last step, N·s: the next step's solve starts from them.
+    float m_forwardImpulse = 0.0f;
+    float m_sideImpulse = 0.0f;
     RigidBody* m_body = nullptr;
 };
 
