@@ -145,8 +145,11 @@ void CarController::start()
     m_CurrentTorque = m_FullTorqueOverAllWheels - m_TractionControl * m_FullTorqueOverAllWheels;
 }
 
-void CarController::Move(float steering, float accel, float footbrake, float handbrake)
+void CarController::lateUpdate()
 {
+    if (!m_WheelPosesPending)
+        return;
+    m_WheelPosesPending = false;
     for (int k = 0; k < 4; ++k)
     {
         gh::WheelCollider* wheel = m_WheelColliders[k].get();
@@ -155,10 +158,19 @@ void CarController::Move(float steering, float accel, float footbrake, float han
             continue;
         glm::vec3 position;
         glm::quat rotation;
-        wheel->worldPose(position, rotation);
+        wheel->worldPose(m_WheelPoses[k], position, rotation);
         mesh->transform().setPosition(position);
         mesh->transform().setRotation(rotation);
     }
+}
+
+void CarController::Move(float steering, float accel, float footbrake, float handbrake)
+{
+    // The meshes show the wheels as they stand before this move; they are placed once a frame, not every step.
+    for (int k = 0; k < 4; ++k)
+        if (const gh::WheelCollider* wheel = m_WheelColliders[k].get())
+            m_WheelPoses[k] = wheel->poseState();
+    m_WheelPosesPending = true;
 
     steering = std::clamp(steering, -1.0f, 1.0f);
     m_AccelInput = accel = std::clamp(accel, 0.0f, 1.0f);
@@ -234,14 +246,16 @@ void CarController::ApplyDrive(float accel, float footbrake)
             break;
     }
 
+    // Rolling forward fast enough: the foot brake brakes; otherwise it reverses.
+    const gh::RigidBody* body = m_Rigidbody.get();
+    const glm::vec3 velocity = body ? body->velocity() : glm::vec3(0.0f);
+    const bool rollingForward = CurrentSpeed() > 5.0f && angleBetween(transform().forward(), velocity) < 50.0f;
     for (int k = 0; k < 4; ++k)
     {
         gh::WheelCollider* wheel = m_WheelColliders[k].get();
         if (!wheel)
             continue;
-        const gh::RigidBody* body = m_Rigidbody.get();
-        const glm::vec3 velocity = body ? body->velocity() : glm::vec3(0.0f);
-        if (CurrentSpeed() > 5.0f && angleBetween(transform().forward(), velocity) < 50.0f)
+        if (rollingForward)
         {
             wheel->setBrakeTorque(m_BrakeTorque * footbrake);
         }

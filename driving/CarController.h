@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/reflect/TypeBuilderFwd.h"
 
 #include <array>
@@ -12,7 +13,6 @@ namespace gh
 {
 class RigidBody;
 class SceneObject;
-class WheelCollider;
 class WheelEffects;
 } // namespace gh
 
@@ -82,6 +82,8 @@ public:
     [[nodiscard]] bool AnySkidSoundPlaying() const;
 
     void start() override;
+    /// Places the wheel meshes once a frame, as the wheels stood at the last Move.
+    void lateUpdate() override;
 
 private:
     void SteerHelper();
@@ -108,4 +110,7 @@ private:
     float m_BrakeInput = 0.0f;
     float m_Revs = 0.0f;
     float m_AccelInput = 0.0f;
+    /// The wheels as the last Move found them, for the meshes; `m_WheelPosesPending` until placed.
+    std::array<gh::WheelCollider::PoseState, 4> m_WheelPoses{};
+    bool m_WheelPosesPending = false;
 };

@@ -22,7 +22,8 @@ struct PhysicsSettings
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     /// Bullet's sub-steps per step; 0 steps Bullet once by exactly the step's seconds.
     int bulletMaxSubSteps = 0;
-    /// Most rounds of a body's wheel contact solve per step; the solve stops early at a round that changes nothing.
+    /// Most rounds of a body's wheel contact solve per step; the solve stops early at a round that moves no
+    /// velocity by more than 1e-4 m/s.
     int wheelIterations = 8;
     /// Metres per second; below it a wheel's slips are measured against this speed.
     float minSlipSpeed = 1.0f;

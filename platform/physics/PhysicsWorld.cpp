@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsRecord.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelContact.h"
 #include "platform/physics/internal/BulletMath.h"
 #include "platform/physics/internal/ColliderAccess.h"
 #include "platform/physics/internal/RigidBodyAccess.h"
@@ -73,6 +74,8 @@ struct PhysicsWorld::Impl
     std::vector<Pair> previous; ///< sorted
     std::vector<Pair> current;
     std::vector<Event> events;
+    /// Where each body's wheels are solved in turn: made once, not cleared for every body and step.
+    std::array<WheelContact, PhysicsSettings::kMaxWheelsPerBody> wheelContacts;
 };
 
 namespace
@@ -254,7 +257,7 @@ void PhysicsWorld::step(float seconds)
     syncFromTransforms();
     for (RigidBody* body : m_bodies)
         if (!body->wheels().empty() && !body->isKinematic)
-            WheelColliderAccess::simulate(*body, body->wheels(), *this, seconds);
+            WheelColliderAccess::simulate(*body, body->wheels(), *this, seconds, m_impl->wheelContacts);
     m_impl->world.stepSimulation(seconds, m_settings.bulletMaxSubSteps, seconds);
     ++m_steps;
     syncToTransforms();

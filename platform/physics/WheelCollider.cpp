@@ -79,14 +79,18 @@ glm::vec3 WheelCollider::mountPoint() const
     return object().transform().transformPoint(center);
 }
 
-void WheelCollider::worldPose(glm::vec3& position, glm::quat& rotation) const
+WheelCollider::PoseState WheelCollider::poseState() const
+{
+    return {m_lengthSet ? m_length : suspensionDistance, m_steerAngle, m_spinDegrees};
+}
+
+void WheelCollider::worldPose(const PoseState& state, glm::vec3& position, glm::quat& rotation) const
 {
     const Transform& t = object().transform();
     const glm::quat base = t.rotation();
-    const float length = m_lengthSet ? m_length : suspensionDistance;
-    position = mountPoint() - (base * glm::vec3(0, 1, 0)) * length;
-    rotation = base * glm::angleAxis(glm::radians(m_steerAngle), glm::vec3(0, 1, 0)) *
-               glm::angleAxis(glm::radians(m_spinDegrees), glm::vec3(1, 0, 0));
+    position = mountPoint() - (base * glm::vec3(0, 1, 0)) * state.length;
+    rotation = base * glm::angleAxis(glm::radians(state.steerDegrees), glm::vec3(0, 1, 0)) *
+               glm::angleAxis(glm::radians(state.spinDegrees), glm::vec3(1, 0, 0));
 }
 
 void WheelCollider::onEnable()
@@ -104,15 +108,22 @@ void WheelCollider::onDisable()
     m_body = nullptr;
     m_grounded = false;
     m_hit = WheelHit{};
+    m_forwardImpulse = m_sideImpulse = 0.0f;
 }
 
 void WheelCollider::simulate(RigidBody& body, const std::vector<WheelCollider*>& wheels, const PhysicsWorld& world,
                              float dt)
 {
+    std::array<WheelContact, PhysicsSettings::kMaxWheelsPerBody> contacts;
+    simulate(body, wheels, world, dt, contacts);
+}
+
+void WheelCollider::simulate(RigidBody& body, const std::vector<WheelCollider*>& wheels, const PhysicsWorld& world,
+                             float dt, std::span<WheelContact, PhysicsSettings::kMaxWheelsPerBody> contacts)
+{
     if (dt <= 0.0f || !(body.mass > 0.0f) || wheels.empty())
         return;
     WheelContact::Body state;
-    std::array<WheelContact, PhysicsSettings::kMaxWheelsPerBody> contacts;
     const int count = WheelContact::prepareWheels(body, wheels, world, dt, state, contacts);
     const std::span<WheelContact> made(contacts.data(), count);
     WheelContact::solveRounds(made, state, world.settings().wheelIterations);

@@ -3,11 +3,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/physics/GroundSurface.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/WheelFrictionCurve.h"
 #include "platform/reflect/TypeBuilderFwd.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <span>
 #include <vector>
 
 namespace gh
@@ -16,6 +18,7 @@ namespace gh
 class PhysicsWorld;
 class RigidBody;
 class SceneObject;
+struct WheelContact;
 
 /// The ground contact of a wheel in the last step. A wheel that touches nothing has a zero normal.
 struct WheelHit
@@ -72,8 +75,19 @@ public:
     /// The ground contact of the last step (zero normal when not grounded).
     [[nodiscard]] const WheelHit& groundHit() const { return m_hit; }
     [[nodiscard]] bool isGrounded() const { return m_grounded; }
+    /// What moves the wheel against its mount: suspension length (metres), steer and spin (degrees).
+    struct PoseState
+    {
+        float length = 0.0f;
+        float steerDegrees = 0.0f;
+        float spinDegrees = 0.0f;
+    };
+    /// The wheel's compression, steer and spin now.
+    [[nodiscard]] PoseState poseState() const;
     /// Wheel centre and rotation in world space, with compression, steer and spin.
-    void worldPose(glm::vec3& position, glm::quat& rotation) const;
+    void worldPose(glm::vec3& position, glm::quat& rotation) const { worldPose(poseState(), position, rotation); }
+    /// The same for `state` on the mount where it is now.
+    void worldPose(const PoseState& state, glm::vec3& position, glm::quat& rotation) const;
     /// Spin rate, rad/s (positive rolls forward), and rotations per minute.
     [[nodiscard]] float angularVelocity() const { return m_angularVelocity; }
     [[nodiscard]] float rpm() const;
@@ -93,6 +107,8 @@ private:
     void setAttachedBody(RigidBody* body) { m_body = body; }
     static void simulate(RigidBody& body, const std::vector<WheelCollider*>& wheels, const PhysicsWorld& world,
                          float dt);
+    static void simulate(RigidBody& body, const std::vector<WheelCollider*>& wheels, const PhysicsWorld& world,
+                         float dt, std::span<WheelContact, PhysicsSettings::kMaxWheelsPerBody> contacts);
 
     [[nodiscard]] glm::vec3 mountPoint() const;
 
@@ -105,6 +121,9 @@ private:
     bool m_lengthSet = false;
     bool m_grounded = false;
     WheelHit m_hit;
+    /// The tyre's impulses of the last step, N·s: the next step's solve starts from them.
+    float m_forwardImpulse = 0.0f;
+    float m_sideImpulse = 0.0f;
     RigidBody* m_body = nullptr;
 };
 

@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 
 namespace gh
@@ -31,21 +29,6 @@ GroundSurface surfaceUnder(const RaycastHit& hit, const GroundOverlays* overlays
     return surface;
 }
 
-/// Bitwise equality: a round of the solve that changes no bit of its state is a fixed point.
-bool same(float a, float b)
-{
-    // memcpy rather than std::bit_cast, which the browser build's C++ library lacks.
-    std::uint32_t bitsA = 0;
-    std::uint32_t bitsB = 0;
-    std::memcpy(&bitsA, &a, sizeof bitsA);
-    std::memcpy(&bitsB, &b, sizeof bitsB);
-    return bitsA == bitsB;
-}
-
-bool same(const glm::vec3& a, const glm::vec3& b)
-{
-    return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
-}
 } // namespace
 
 int WheelContact::prepareWheels(RigidBody& own, std::span<WheelCollider* const> wheels, const PhysicsWorld& world,
@@ -84,18 +67,27 @@ int WheelContact::prepareWheels(RigidBody& own, std::span<WheelCollider* const> 
 
 int WheelContact::solveRounds(std::span<WheelContact> contacts, Body& body, int iterations)
 {
+    for (WheelContact& contact : contacts)
+    {
+        contact.readyRows(body);
+        contact.warmStart(body);
+    }
     // Brake, rolling and side rows of every wheel, solved together a few times (sequential impulses). A round
-    // that changes nothing would repeat itself in every later round, so the solve ends there.
+    // that moves no velocity by more than kSettled has settled the rows: later rounds would add nothing a
+    // player could tell, so the solve ends there.
+    constexpr float kSettled = 1e-4f; // m/s at the body and the tyres' rims, rad/s of the body's spin
     int rounds = 0;
     while (rounds < iterations)
     {
         ++rounds;
         const glm::vec3 v = body.v;
         const glm::vec3 w = body.w;
-        bool changed = false;
+        float largest = 0.0f;
         for (WheelContact& contact : contacts)
-            changed |= contact.solveRound(body);
-        if (!changed && same(v, body.v) && same(w, body.w))
+            largest = std::max(largest, contact.solveRound(body));
+        const glm::vec3 dv = glm::abs(body.v - v);
+        const glm::vec3 dw = glm::abs(body.w - w);
+        if (std::max({largest, dv.x, dv.y, dv.z, dw.x, dw.y, dw.z}) <= kSettled)
             break;
     }
     return rounds;
@@ -165,12 +157,70 @@ void WheelContact::prepare(const RaycastHit& hit, Body& body)
     omegaStart = omega;
 }
 
-// The rows are inlined into the rounds' loop, so the body's velocities stay in registers through a round.
-[[gnu::always_inline]] inline bool WheelContact::solveRound(Body& body)
+void WheelContact::readyRows(const Body& body)
 {
-    const float forwardBefore = forwardImpulse;
-    const float sideBefore = sideImpulse;
-    const float brakeBefore = brakeImpulse;
+    rows.armForward = glm::cross(arm, forward);
+    rows.armSide = glm::cross(arm, right);
+    rows.forwardLinear = forward * body.invMass;
+    rows.forwardAngular = body.invInertia * rows.armForward;
+    rows.sideLinear = right * body.invMass;
+    rows.sideAngular = body.invInertia * rows.armSide;
+    rows.groundForward = glm::dot(groundVelocity, forward);
+    rows.groundSide = glm::dot(groundVelocity, right);
+    // An airborne contact has no rows; its masses are zero.
+    rows.forwardEffectiveMass = forwardMass > 0.0f ? 1.0f / forwardMass : 0.0f;
+    rows.bodyForwardEffectiveMass = bodyForwardMass > 0.0f ? 1.0f / bodyForwardMass : 0.0f;
+    rows.sideEffectiveMass = sideMass > 0.0f ? 1.0f / sideMass : 0.0f;
+    rows.inverseInertia = 1.0f / inertia;
+    rows.spinPerImpulse = wheel->radius * rows.inverseInertia;
+    rows.inverseForwardLimit = forwardLimit > 0.0f ? 1.0f / forwardLimit : 0.0f;
+    rows.inverseSideLimit = sideLimit > 0.0f ? 1.0f / sideLimit : 0.0f;
+}
+
+void WheelContact::warmStart(Body& body)
+{
+    // The tyre forces change little from step to step: starting from the last ones, a few rounds settle them.
+    if (!grounded)
+        return;
+    forwardImpulse = std::clamp(wheel->m_forwardImpulse, -forwardLimit, forwardLimit);
+    sideImpulse = std::clamp(wheel->m_sideImpulse, -sideLimit, sideLimit);
+    pushForward(body, forwardImpulse);
+    pushSide(body, sideImpulse);
+    omega -= forwardImpulse * rows.spinPerImpulse;
+}
+
+// The rows are inlined into the rounds' loop, so the body's velocities stay in registers through a round.
+[[gnu::always_inline]] inline void WheelContact::pushRows(Body& body, float forwardPart, float sidePart) const
+{
+    body.v += rows.forwardLinear * forwardPart + rows.sideLinear * sidePart;
+    body.w += rows.forwardAngular * forwardPart + rows.sideAngular * sidePart;
+}
+
+[[gnu::always_inline]] inline void WheelContact::pushForward(Body& body, float impulse) const
+{
+    body.v += rows.forwardLinear * impulse;
+    body.w += rows.forwardAngular * impulse;
+}
+
+[[gnu::always_inline]] inline void WheelContact::pushSide(Body& body, float impulse) const
+{
+    body.v += rows.sideLinear * impulse;
+    body.w += rows.sideAngular * impulse;
+}
+
+// (v + w × arm − ground) · forward, with (w × arm) · forward = w · (arm × forward).
+[[gnu::always_inline]] inline float WheelContact::slideForward(const Body& body) const
+{
+    return glm::dot(body.v, forward) + glm::dot(body.w, rows.armForward) - rows.groundForward;
+}
+
+[[gnu::always_inline]] inline float WheelContact::slideSide(const Body& body) const
+{
+    return glm::dot(body.v, right) + glm::dot(body.w, rows.armSide) - rows.groundSide;
+}
+
+[[gnu::always_inline]] inline float WheelContact::solveRound(Body& body)
+{
     const float omegaBefore = omega;
     if (!grounded)
     {
@@ -179,15 +229,14 @@ void WheelContact::prepare(const RaycastHit& hit, Body& body)
     else
     {
         // The slide before the forward row: the rolling row reads the same one when the brake does not hold.
-        const glm::vec3 slide = body.v + glm::cross(body.w, arm) - groundVelocity;
+        const float slide = slideForward(body);
         const bool held = brakeLimit > 0.0f && solveHeld(body, slide);
         if (!held)
             solveRolling(body, slide);
         solveSide(body);
         limitToEllipse(body, held);
     }
-    return !same(forwardBefore, forwardImpulse) || !same(sideBefore, sideImpulse) || !same(brakeBefore, brakeImpulse) ||
-           !same(omegaBefore, omega);
+    return std::abs(omega - omegaBefore) * wheel->radius;
 }
 
 [[gnu::always_inline]] inline void WheelContact::solveAirborne()
@@ -195,51 +244,48 @@ void WheelContact::prepare(const RaycastHit& hit, Body& body)
     if (brakeLimit > 0.0f)
     {
         const float total = std::clamp(brakeImpulse - omega * inertia, -brakeLimit, brakeLimit);
-        omega += (total - brakeImpulse) / inertia;
+        omega += (total - brakeImpulse) * rows.inverseInertia;
         brakeImpulse = total;
     }
 }
 
-[[gnu::always_inline]] inline bool WheelContact::solveHeld(Body& body, const glm::vec3& slide)
+[[gnu::always_inline]] inline bool WheelContact::solveHeld(Body& body, float slide)
 {
     // Can the brake hold the wheel still? Then the tyre works against the body alone (solving it against the
     // light wheel would pass only a sliver of the grip to the body per round).
-    const float total =
-        std::clamp(forwardImpulse - glm::dot(slide, forward) / bodyForwardMass, -forwardLimit, forwardLimit);
+    const float total = std::clamp(forwardImpulse - slide * rows.bodyForwardEffectiveMass, -forwardLimit, forwardLimit);
     // Angular momentum of the wheel over the step: I·(0 − ω₀) = −r·Λ + B.
     const float brake = wheel->radius * total - inertia * omegaStart;
     if (std::abs(brake) <= brakeLimit)
     {
-        body.push(arm, forward * (total - forwardImpulse));
+        pushForward(body, total - forwardImpulse);
         forwardImpulse = total;
         brakeImpulse = brake;
         omega = 0.0f;
         return true;
     }
     const float b = std::clamp(brakeImpulse - omega * inertia, -brakeLimit, brakeLimit);
-    omega += (b - brakeImpulse) / inertia;
+    omega += (b - brakeImpulse) * rows.inverseInertia;
     brakeImpulse = b;
     return false;
 }
 
-[[gnu::always_inline]] inline void WheelContact::solveRolling(Body& body, const glm::vec3& slide)
+[[gnu::always_inline]] inline void WheelContact::solveRolling(Body& body, float slide)
 {
-    const float radius = wheel->radius;
-    const float total = std::clamp(forwardImpulse - (glm::dot(slide, forward) - omega * radius) / forwardMass,
+    const float total = std::clamp(forwardImpulse - (slide - omega * wheel->radius) * rows.forwardEffectiveMass,
                                    -forwardLimit, forwardLimit);
     const float delta = total - forwardImpulse;
     forwardImpulse = total;
-    body.push(arm, forward * delta);
-    omega -= delta * radius / inertia;
+    pushForward(body, delta);
+    omega -= delta * rows.spinPerImpulse;
 }
 
 [[gnu::always_inline]] inline void WheelContact::solveSide(Body& body)
 {
-    const glm::vec3 slide = body.v + glm::cross(body.w, arm) - groundVelocity;
-    const float total = std::clamp(sideImpulse - glm::dot(slide, right) / sideMass, -sideLimit, sideLimit);
+    const float total = std::clamp(sideImpulse - slideSide(body) * rows.sideEffectiveMass, -sideLimit, sideLimit);
     const float delta = total - sideImpulse;
     sideImpulse = total;
-    body.push(arm, right * delta);
+    pushSide(body, delta);
 }
 
 [[gnu::always_inline]] inline void WheelContact::limitToEllipse(Body& body, bool held)
@@ -247,8 +293,8 @@ void WheelContact::prepare(const RaycastHit& hit, Body& body)
     // Both directions share one grip: keep the pair inside the friction ellipse.
     if (!(forwardLimit > 0.0f && sideLimit > 0.0f))
         return;
-    const float f = forwardImpulse / forwardLimit;
-    const float s = sideImpulse / sideLimit;
+    const float f = forwardImpulse * rows.inverseForwardLimit;
+    const float s = sideImpulse * rows.inverseSideLimit;
     const float q = f * f + s * s;
     if (!(q > 1.0f))
         return;
@@ -257,11 +303,11 @@ void WheelContact::prepare(const RaycastHit& hit, Body& body)
     const float ds = sideImpulse * (scale - 1.0f);
     forwardImpulse += df;
     sideImpulse += ds;
-    body.push(arm, forward * df + right * ds);
+    pushRows(body, df, ds);
     if (held)
         brakeImpulse += df * wheel->radius;
     else
-        omega -= df * wheel->radius / inertia;
+        omega -= df * rows.spinPerImpulse;
 }
 
 void WheelContact::store(RigidBody& own, const Body& body)
@@ -274,6 +320,8 @@ void WheelContact::store(RigidBody& own, const Body& body)
     w.m_length = length;
     w.m_lengthSet = true;
     w.m_grounded = grounded;
+    w.m_forwardImpulse = forwardImpulse;
+    w.m_sideImpulse = sideImpulse;
     if (!grounded)
     {
         w.m_hit = WheelHit{};

@@ -71,14 +71,35 @@ struct WheelContact
     float length = 0.0f;
     GroundSurface surface = GroundSurface::Asphalt;
 
+    /// What one unit of impulse on a row does, readied once before the rounds (readyRows) so that a row's chain
+    /// is dot products and multiplications, without divisions or the inertia matrix.
+    struct Rows
+    {
+        glm::vec3 armForward{0.0f};     ///< arm × forward: the body's spin that slides the tyre forward
+        glm::vec3 armSide{0.0f};        ///< arm × right
+        glm::vec3 forwardLinear{0.0f};  ///< change of the body's velocity per N·s on the rolling row
+        glm::vec3 forwardAngular{0.0f}; ///< change of its angular velocity per N·s on the rolling row
+        glm::vec3 sideLinear{0.0f};
+        glm::vec3 sideAngular{0.0f};
+        float groundForward = 0.0f;        ///< the ground's speed along forward, m/s
+        float groundSide = 0.0f;           ///< along right
+        float forwardEffectiveMass = 0.0f; ///< kg: 1 / forwardMass
+        float bodyForwardEffectiveMass = 0.0f;
+        float sideEffectiveMass = 0.0f;
+        float spinPerImpulse = 0.0f;      ///< rad/s of wheel spin per N·s at the tyre: radius / inertia
+        float inverseInertia = 0.0f;      ///< 1 / the wheel's inertia
+        float inverseForwardLimit = 0.0f; ///< 1 / forwardLimit (0 without grip)
+        float inverseSideLimit = 0.0f;
+    } rows;
+
     /// Prepare phase: the body's velocities for a step of `dt` seconds (gravity and pending forces included)
     /// into `body`, and each wheel's contact into `contacts` (one ray group for all). Returns the number of
     /// contacts made: the wheels, at most PhysicsSettings::kMaxWheelsPerBody.
     static int prepareWheels(RigidBody& own, std::span<WheelCollider* const> wheels, const PhysicsWorld& world,
                              float dt, Body& body,
                              std::span<WheelContact, PhysicsSettings::kMaxWheelsPerBody> contacts);
-    /// Solve phase: at most `iterations` rounds over all contacts; stops after a round that changed no bit of
-    /// the state. Returns the rounds run.
+    /// Solve phase: at most `iterations` rounds over all contacts, from the last step's impulses; stops after a
+    /// round that moved no velocity by more than 1e-4 (m/s, rad/s). Returns the rounds run.
     static int solveRounds(std::span<WheelContact> contacts, Body& body, int iterations);
     /// Store phase: writes each wheel's spin, suspension and ground hit, and adds the forces to the bodies.
     static void storeWheels(std::span<WheelContact> contacts, RigidBody& own, const Body& body);
@@ -91,12 +112,24 @@ struct WheelContact
     void store(RigidBody& own, const Body& body);
 
 private:
-    /// One round of the brake, rolling and side rows; false when it changed no bit of the state.
-    bool solveRound(Body& body);
+    /// Fills `rows` from the contact frame, the masses and `body`'s inertia.
+    void readyRows(const Body& body);
+    /// Starts the rows from the wheel's impulses of the last step, kept within this step's limits.
+    void warmStart(Body& body);
+    /// Adds an impulse (N·s) on the rolling row, or on the side row, to the velocities being solved.
+    void pushForward(Body& body, float impulse) const;
+    void pushSide(Body& body, float impulse) const;
+    /// Adds `forward` N·s on the rolling row and `side` N·s on the side row to the velocities being solved.
+    void pushRows(Body& body, float forward, float side) const;
+    /// The tyre's slide speeds along forward and right at the velocities being solved, m/s.
+    [[nodiscard]] float slideForward(const Body& body) const;
+    [[nodiscard]] float slideSide(const Body& body) const;
+    /// One round of the brake, rolling and side rows; returns how far it moved the rim's speed, m/s.
+    float solveRound(Body& body);
     void solveAirborne();
     /// Holds the wheel with its brake if it can; true when held.
-    bool solveHeld(Body& body, const glm::vec3& slide);
-    void solveRolling(Body& body, const glm::vec3& slide);
+    bool solveHeld(Body& body, float slide);
+    void solveRolling(Body& body, float slide);
     void solveSide(Body& body);
     /// Keeps the forward and side impulses inside the friction ellipse.
     void limitToEllipse(Body& body, bool held);

@@ -309,7 +309,7 @@ TEST(DriveModelDeterminism, SameInputsEndAtTheSamePosition)
 // that changes the simulation shows here. When such a change is meant, put the new hash in kGolden.
 TEST(DriveModelDeterminism, AFixedDriveGivesTheGoldenHash)
 {
-    constexpr std::uint64_t kGolden = 9107551490127375865ull;
+    constexpr std::uint64_t kGolden = 13362013968375218396ull;
     GroundRun f;
     f.load();
     QuantisedHash hash(1000.0);

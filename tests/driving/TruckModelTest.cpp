@@ -1,5 +1,6 @@
 #include "driving/TruckBed.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -7,6 +8,8 @@
 #include "tests/driving/ProvingGround.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
 
 namespace
@@ -99,6 +102,38 @@ TEST_F(TruckModels, EveryTruckStandsOnItsWheelsAndItsBodyClearsTheGround)
             body = std::min(body, lowest(*truck.findChild(std::string("Body ") + part)));
         EXPECT_GT(body, 0.05f) << "the body hangs clear of the ground";
     }
+}
+
+// The meshes are placed once a frame, after its steps, as the wheels stood when the frame's last Move ran (before
+// that step turned them on); a frame that runs no step leaves them where they are.
+TEST_F(TruckModels, WheelMeshesShowTheWheelsAsTheLastMoveFoundThem)
+{
+    load();
+    placeTruck(1, {0, 0.7f, -550});
+    axes->hold("Horizontal", 0.5f);
+    press(forwardPedal());
+    run(0.5f);
+    CarController& car = this->car();
+    std::array<gh::WheelCollider::PoseState, 4> atMove;
+    for (size_t k = 0; k < 4; ++k)
+        atMove[k] = car.m_WheelColliders[k]->poseState();
+    engine.runFrame(gh::Time::kFixedStep);
+    for (size_t k = 0; k < 4; ++k)
+    {
+        const gh::WheelCollider& wheel = *car.m_WheelColliders[k];
+        ASSERT_GT(std::abs(wheel.poseState().spinDegrees - atMove[k].spinDegrees), 1.0f) << "the wheel spins";
+        glm::vec3 position;
+        glm::quat rotation;
+        wheel.worldPose(atMove[k], position, rotation);
+        const gh::Transform& mesh = car.m_WheelMeshes[k]->transform();
+        EXPECT_LT(glm::distance(mesh.position(), position), 1e-4f) << k;
+        EXPECT_GT(std::abs(glm::dot(mesh.rotation(), rotation)), 1.0f - 1e-6f) << k;
+    }
+    gh::Transform& mesh = car.m_WheelMeshes[0]->transform();
+    const glm::vec3 aside = mesh.position() + glm::vec3(0, 1, 0);
+    mesh.setPosition(aside);
+    engine.runFrame(0.25f * gh::Time::kFixedStep);
+    EXPECT_LT(glm::distance(mesh.position(), aside), 1e-4f) << "moved by a frame without a step";
 }
 
 TEST_F(TruckModels, EveryBedsLoadSpaceLiesOnTheChassisBetweenTheBedsWalls)

@@ -6,6 +6,7 @@
 
 #include "platform/physics/WheelCollider.h"
 
+#include <span>
 #include <vector>
 
 namespace gh
@@ -21,6 +22,13 @@ struct WheelColliderAccess
                          float dt)
     {
         WheelCollider::simulate(body, wheels, world, dt);
+    }
+    /// The same, solving in `contacts`: the caller's room for them, kept from step to step (it need not be
+    /// cleared).
+    static void simulate(RigidBody& body, const std::vector<WheelCollider*>& wheels, const PhysicsWorld& world,
+                         float dt, std::span<WheelContact, PhysicsSettings::kMaxWheelsPerBody> contacts)
+    {
+        WheelCollider::simulate(body, wheels, world, dt, contacts);
     }
 };
 

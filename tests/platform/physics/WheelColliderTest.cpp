@@ -176,7 +176,7 @@ TEST_F(WheelRig, BrakedWheelsHoldTheBodyOnASlope)
 // When such a change is meant, put the new hash in kRecorded.
 TEST_F(WheelRig, AShortRecordedDriveGivesTheRecordedHash)
 {
-    constexpr std::uint64_t kRecorded = 13620102470675650323ull;
+    constexpr std::uint64_t kRecorded = 577577597225057635ull;
     build();
     QuantisedHash hash(10000.0);
     for (int step = 0; step < 400; ++step)

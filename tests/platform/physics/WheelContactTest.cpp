@@ -3,6 +3,7 @@
 #include "PhysicsFixture.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/internal/RigidBodyAccess.h"
+#include "platform/physics/internal/WheelColliderAccess.h"
 
 #include <array>
 #include <cmath>
@@ -162,6 +163,62 @@ TEST_F(ContactRig, OneSolveRoundReducesTheSlipAndKeepsFrictionWithinItsLimits)
     }
 }
 
+// The rows start from the impulses the wheel's last step stored, within this step's limits, and push the body
+// by them before the first round (no rounds here, to see the start alone).
+TEST_F(ContactRig, TheSolveStartsFromTheLastStepsImpulsesWithinTheLimits)
+{
+    struct Row
+    {
+        const char* what;
+        bool grounded;
+        float forwardLimit, sideLimit;
+        float forwardStart, sideStart; ///< the impulses the solve starts from, N·s
+    };
+    const Row rows[] = {
+        {"inside the limits the impulses are kept", true, 100.0f, 100.0f, 10.0f, -4.0f},
+        {"beyond them they are cut to the limits", true, 6.0f, 3.0f, 6.0f, -3.0f},
+        {"an airborne wheel starts from nothing", false, 100.0f, 100.0f, 0.0f, 0.0f},
+    };
+    for (const Row& row : rows)
+    {
+        // A stored step with 10 N·s forward and −4 N·s sideways.
+        gh::WheelContact last = flatContact(*wheel, 5.0f, 100.0f, 100.0f);
+        last.forwardImpulse = 10.0f;
+        last.sideImpulse = -4.0f;
+        gh::WheelContact::Body before;
+        before.dt = 0.02f;
+        gh::WheelContact stored[] = {last};
+        gh::WheelContact::storeWheels(stored, body(), before);
+
+        gh::WheelContact contacts[] = {flatContact(*wheel, 5.0f, row.forwardLimit, row.sideLimit)};
+        contacts[0].grounded = row.grounded;
+        gh::WheelContact::Body state;
+        state.dt = 0.02f;
+        state.invMass = 1e-3f;
+        state.invInertia = glm::mat3(1.0f);
+        EXPECT_EQ(gh::WheelContact::solveRounds(contacts, state, 0), 0) << row.what;
+        EXPECT_FLOAT_EQ(contacts[0].forwardImpulse, row.forwardStart) << row.what;
+        EXPECT_FLOAT_EQ(contacts[0].sideImpulse, row.sideStart) << row.what;
+        expectNear(state.v, glm::vec3(row.sideStart, 0, row.forwardStart) * 1e-3f, row.what, 1e-7f);
+        const float spin = 5.0f - row.forwardStart * wheel->radius / contacts[0].inertia;
+        EXPECT_NEAR(contacts[0].omega, spin, 1e-5f) << row.what;
+    }
+}
+
+// A solve ends after the first round that moves nothing by more than a tenth of a millimetre per second: a slip
+// the limits allow removing at once takes one round and the round that finds nothing left.
+TEST_F(ContactRig, TheSolveEndsOnceARoundMovesNothing)
+{
+    gh::WheelContact contacts[] = {flatContact(*wheel, 5.0f / wheel->radius, 1e6f, 1e6f)};
+    gh::WheelContact::Body state;
+    state.dt = 0.02f;
+    state.invMass = 1e-3f;
+    state.invInertia = glm::mat3(1.0f);
+    state.v = {2, 0, 5};
+    EXPECT_EQ(gh::WheelContact::solveRounds(contacts, state, 8), 2);
+    EXPECT_NEAR(state.v.x, 0.0f, 1e-4f);
+}
+
 TEST_F(ContactRig, StoreWritesSpinSuspensionSlipsAndForces)
 {
     const float r = wheel->radius;
@@ -214,6 +271,43 @@ TEST_F(ContactRig, StoreWritesSpinSuspensionSlipsAndForces)
     EXPECT_FALSE(wheel->isGrounded());
     EXPECT_EQ(wheel->groundHit().normal, glm::vec3(0.0f));
     EXPECT_EQ(body().pendingForce(), forceBefore);
+}
+
+struct SecondRig : ContactRig
+{
+    void TestBody() override {}
+};
+
+// The world solves every body's wheels in one kept room of contacts: what an earlier body left there is no part
+// of the next one's solve.
+TEST(WheelContacts, ARoomLeftFullByAnEarlierSolveSolvesLikeAFreshOne)
+{
+    for (const float height : {0.6f, 5.0f}) // standing on its wheel, and lifted clear of the ground
+    {
+        SecondRig fresh;
+        SecondRig reused;
+        std::array<gh::WheelContact, gh::PhysicsSettings::kMaxWheelsPerBody> room;
+        for (gh::WheelContact& c : room)
+        {
+            c = flatContact(*reused.wheel, 99.0f, 500.0f, 500.0f);
+            c.forwardImpulse = c.sideImpulse = c.brakeImpulse = 400.0f;
+            c.load = 1e5f;
+        }
+        for (SecondRig* rig : {&fresh, &reused})
+        {
+            rig->cart->transform().setPosition({0, height, 0});
+            gh::RigidBodyAccess::syncFromTransform(rig->body());
+            rig->wheel->setMotorTorque(100.0f);
+            rig->wheel->setBrakeTorque(50.0f);
+        }
+        gh::WheelColliderAccess::simulate(fresh.body(), {fresh.wheel}, fresh.world(), 0.02f);
+        gh::WheelColliderAccess::simulate(reused.body(), {reused.wheel}, reused.world(), 0.02f, room);
+        EXPECT_EQ(reused.wheel->isGrounded(), fresh.wheel->isGrounded()) << height;
+        EXPECT_EQ(reused.wheel->angularVelocity(), fresh.wheel->angularVelocity()) << height;
+        EXPECT_EQ(reused.wheel->groundHit().force, fresh.wheel->groundHit().force) << height;
+        EXPECT_EQ(reused.body().pendingForce(), fresh.body().pendingForce()) << height;
+        EXPECT_EQ(reused.body().pendingTorque(), fresh.body().pendingTorque()) << height;
+    }
 }
 
 } // namespace
