@@ -125,15 +125,16 @@ bool Renderer::prepareIncoming(Engine& engine, Scene& scene)
 
 void Renderer::gatherIncoming(Engine& engine, Scene& scene, RenderFrame& incoming)
 {
-    // What the dormant scene will draw once it goes live: the renderers of the objects that wake with it and
-    // the meshes their components make on waking.
+    // What the dormant scene will draw once it goes live and has run its starts: the renderers of the objects
+    // active then and the meshes their components make on waking.
     applyQuality(engine, incoming);
     if (const RenderSettings* settings = scene.findExtension<RenderSettings>())
         incoming.settings = *settings;
+    const Preparable::StartSwitches switches = Preparable::startSwitchesOf(scene);
     bool lightSeen = false;
     for (const auto& object : scene.objects())
     {
-        if (!Preparable::wakesWithScene(*object))
+        if (!Preparable::activeOnceStarted(*object, switches))
             continue;
         for (const auto& component : object->components())
         {

@@ -116,6 +116,9 @@ private:
     void drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
                     bool translucent);
     void drawEffects(const RenderFrame& frame, const glm::mat4& viewProj);
+    /// Uploads the overlay's new and changed textures (a font atlas that got glyphs) before the frame's first
+    /// draw: changed behind queued draws, a software renderer would first finish those draws.
+    void uploadOverlayTextures(const RenderFrame& frame);
     void drawOverlay(const RenderFrame& frame);
     void present(const RenderFrame& frame);
 
