@@ -667,6 +667,7 @@ bool GlRenderer::prepare(const RenderFrame& incoming)
         if (d.material->mainTexture)
             textures.push_back(d.material->mainTexture);
     }
+    textures.insert(textures.end(), incoming.textures.begin(), incoming.textures.end());
     return built == 0 && m_cache.upload(meshes, textures, kUploadBytesPerCall) && warmUp(incoming);
 }
 

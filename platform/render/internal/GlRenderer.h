@@ -42,7 +42,8 @@ public:
     void draw(const RenderFrame& frame);
 
     /// Does a slice of the work the draws of `incoming` (a scene not drawn yet) need before their first frame:
-    /// first the shader builds they pick, a few per call, then their meshes' and textures' uploads, about
+    /// first the shader builds they pick, a few per call, then their meshes' and textures' uploads (the UI's
+    /// textures in `incoming.textures` too), about
     /// kUploadBytesPerCall per call, then the warm-up draws (warmUp). True once nothing is left, so that its
     /// first frame uploads and builds nothing big.
     [[nodiscard]] bool prepare(const RenderFrame& incoming);
