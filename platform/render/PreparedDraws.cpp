@@ -10,10 +10,9 @@ void PreparedDraws::readyPreparedTextures() const
 {
     std::vector<MeshDraw> draws;
     addPreparedDraws(draws);
-    // The texture caches its levels by version: the upload finds them made.
     for (const MeshDraw& d : draws)
-        if (d.material && d.material->mainTexture && d.material->mainTexture->complete())
-            (void)d.material->mainTexture->mipChain();
+        if (d.material && d.material->mainTexture)
+            d.material->mainTexture->readyForUpload();
 }
 
 } // namespace gh

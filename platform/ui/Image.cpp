@@ -21,9 +21,8 @@ void Image::describe(TypeBuilder<Image>& t)
 
 void Image::prepare()
 {
-    // The texture caches its levels by version: the upload on the main thread finds them made.
-    if (texture && texture->complete())
-        (void)texture->mipChain();
+    if (texture)
+        texture->readyForUpload();
 }
 
 void Image::addDrawnTextures(std::vector<std::shared_ptr<const Texture>>& out) const
