@@ -4,6 +4,7 @@
 // make on waking, also under objects its starts switch on), and every texture among theirs or its UI's,
 // painted on the loader thread already.
 #include "WorldScene.h"
+#include "menu/MenuScene.h"
 #include "platform/core/AsyncLoad.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -25,22 +26,31 @@ constexpr float kHeldProgress = 0.9f;
 struct IncomingCase
 {
     const char* scene;
-    int quality; ///< SaveState::settingsbutton: 0 Low, 1 High, 2 Ultra
+    int quality;            ///< SaveState::settingsbutton: 0 Low, 1 High, 2 Ultra
+    bool* course = nullptr; ///< a course flag of the menu set for the load (the slalom's)
 };
 
 std::ostream& operator<<(std::ostream& out, const IncomingCase& c)
 {
-    return out << c.scene << " at " << c.quality;
+    return out << c.scene << " at " << c.quality << (c.course ? " with a course chosen" : "");
 }
 
 struct IncomingDrawsTest : WorldScene, ::testing::WithParamInterface<IncomingCase>
 {
     std::shared_ptr<gh::AsyncLoad> load;
 
+    ~IncomingDrawsTest() override
+    {
+        if (GetParam().course)
+            *GetParam().course = false;
+    }
+
     // Loads the case's level until its loading screen holds it, and gathers what it will draw into `incoming`.
     void holdLevel(gh::RenderFrame& incoming)
     {
         SaveState::settingsbutton = GetParam().quality;
+        if (GetParam().course)
+            *GetParam().course = true;
         load = engine.scenes().loadSceneAsync(reader->indexOf(GetParam().scene));
         load->setAllowSceneActivation(false);
         engine.scenes().waitForAsyncLoad();
@@ -137,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, IncomingDrawsTest,
                                            IncomingCase{"OpenWorld", 2}, // the Ultra scenery its start switches on
                                            IncomingCase{"Race5", 2},     // a race at Ultra
                                            IncomingCase{"Race3", 1},     // a track with barriers, tiled batch
-                                           IncomingCase{"Slalom", 1}));  // a small level
+                                           IncomingCase{"Slalom", 1},    // a small level
+                                           IncomingCase{"Slalom", 1, &MenuScene::mediumLap})); // a course chosen
 
 } // namespace
