@@ -5,6 +5,8 @@
 //
 // Counters (milliseconds):
 //   stall_ms        the longest frame from the request until the level has drawn kSettleFrames frames
+//   extra_ms        stall_ms less level_frame_ms: the load's own work in its longest frame, over what a frame
+//                   of the level costs anyway (on a software renderer an Ultra frame alone may pass 16 ms)
 //   load_ms         from the request to the end of the level's first frame (the manual time as well)
 //   level_frame_ms  baseline: the median frame of the loaded level afterwards
 //   menu_frame_ms   baseline: the median frame of the menu before the request
@@ -137,6 +139,7 @@ void loadStall(benchmark::State& state, bool gl)
             }
             state.SetIterationTime(run.loadMs / 1000.0);
             state.counters["stall_ms"] = run.stallMs;
+            state.counters["extra_ms"] = run.stallMs - run.levelFrameMs;
             state.counters["load_ms"] = run.loadMs;
             state.counters["level_frame_ms"] = run.levelFrameMs;
             state.counters["menu_frame_ms"] = run.menuFrameMs;

@@ -29,31 +29,45 @@ void CountdownSlalom::describe(gh::TypeBuilder<CountdownSlalom>& t)
         .staticField("runOver", &CountdownSlalom::runOver);
 }
 
+std::array<CountdownSlalom::Course, 3> CountdownSlalom::courses() const
+{
+    return {{{&MenuScene::shortLap, kShortSeconds, &finishShort},
+             {&MenuScene::mediumLap, kMediumSeconds, &finishMedium},
+             {&MenuScene::longLap, kLongSeconds, &finishLong}}};
+}
+
+const CountdownSlalom::Course* CountdownSlalom::chosen(const std::array<Course, 3>& all)
+{
+    for (const Course& course : all)
+        if (*course.flag)
+            return &course;
+    return nullptr;
+}
+
 void CountdownSlalom::start()
 {
-    // The first set flag names the course; with none set, the time and the finishes stay as they are.
-    struct Course
+    const std::array<Course, 3> all = courses();
+    if (const Course* course = chosen(all))
     {
-        const bool* flag;
-        float seconds;
-        gh::Handle<gh::SceneObject>* finish;
-    };
-    const Course courses[] = {{&MenuScene::shortLap, kShortSeconds, &finishShort},
-                              {&MenuScene::mediumLap, kMediumSeconds, &finishMedium},
-                              {&MenuScene::longLap, kLongSeconds, &finishLong}};
-    for (const Course& chosen : courses)
-    {
-        if (!*chosen.flag)
-            continue;
-        totalTime = chosen.seconds;
-        for (const Course& course : courses)
-            setActive(*course.finish, &course == &chosen);
-        break;
+        totalTime = course->seconds;
+        for (const Course& other : all)
+            setActive(*other.finish, &other == course);
     }
     setActive(losePanel, false);
     started = false;
     startTime = kStartSeconds;
     runOver = false;
+}
+
+void CountdownSlalom::addStartSwitches(StartSwitches& out) const
+{
+    const std::array<Course, 3> all = courses();
+    const Course* course = chosen(all);
+    if (!course)
+        return;
+    for (const Course& other : all)
+        if (const gh::SceneObject* finish = other.finish->get())
+            out.emplace_back(finish, &other == course);
 }
 
 void CountdownSlalom::update()

@@ -2,7 +2,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Preparable.h"
 #include "platform/reflect/TypeBuilderFwd.h"
+
+#include <array>
 
 namespace gh
 {
@@ -15,7 +18,7 @@ class Label;
 /// clock hides, time stops and the lose panel shows. Both countdowns follow scaled time, so a pause
 /// stops them. A run ends once: whichever of a finish and the loss comes first sets `runOver`, and the
 /// other then changes nothing.
-class CountdownSlalom : public gh::Component
+class CountdownSlalom : public gh::Component, public gh::Preparable
 {
 public:
     static constexpr float kStartSeconds = 4.0f;    ///< length of the start countdown
@@ -26,6 +29,8 @@ public:
     static void describe(gh::TypeBuilder<CountdownSlalom>& t);
     void start() override;
     void update() override;
+    /// The finishes (and the courses under them) start() shows and hides for the chosen course.
+    void addStartSwitches(StartSwitches& out) const override;
 
     gh::Handle<gh::Label> clockText;                ///< the time left, "M : S"
     gh::Handle<gh::Label> startText;                ///< the start countdown digit
@@ -44,6 +49,16 @@ public:
     static inline bool runOver = false;
 
 private:
+    struct Course
+    {
+        const bool* flag;
+        float seconds;
+        const gh::Handle<gh::SceneObject>* finish;
+    };
+    /// The three courses; the first whose flag is set is the chosen one.
+    [[nodiscard]] std::array<Course, 3> courses() const;
+    /// The chosen course of `all`, or nullptr with no flag set (the time and the finishes stay as they are).
+    [[nodiscard]] static const Course* chosen(const std::array<Course, 3>& all);
     void lose();
 
     float startTime = 0.0f;    ///< seconds left of the start countdown

@@ -31,13 +31,29 @@ void OpenWorldManager::start()
     if (SaveManager* store = SaveManager::Instance.get())
         store->Load();
     if (applyViewDistance(kOpenWorldFarClip))
-    {
-        // Ultra shows its own scenery instead of, not beside, the High scenery.
-        setActive(highSettingsObjects, SaveState::settingsbutton == 1);
-        setActive(ultraSettingsObjects, SaveState::settingsbutton == 2);
-    }
+        for (const auto& [object, on] : qualityScenery())
+            object->setActive(on);
     applyControlScheme(leftRightButtons, volanButton);
     activateChosenTruck(false);
+}
+
+void OpenWorldManager::addStartSwitches(StartSwitches& out) const
+{
+    for (const auto& [object, on] : qualityScenery())
+        out.emplace_back(object, on);
+}
+
+std::vector<std::pair<gh::SceneObject*, bool>> OpenWorldManager::qualityScenery() const
+{
+    const int quality = SaveState::settingsbutton;
+    std::vector<std::pair<gh::SceneObject*, bool>> scenery;
+    if (quality < 0 || quality > 2)
+        return scenery;
+    if (highSettingsObjects)
+        scenery.emplace_back(highSettingsObjects.get(), quality == 1);
+    if (ultraSettingsObjects)
+        scenery.emplace_back(ultraSettingsObjects.get(), quality == 2);
+    return scenery;
 }
 
 void OpenWorldManager::TogglePauseMenu()

@@ -371,6 +371,7 @@ void RoadBuilder::prepare()
     m_preparedFrom = layout();
     m_prepared = lay();
     m_preparedWakes = gh::Preparable::wakesWithScene(object());
+    readyPreparedTextures();
 }
 
 std::unique_ptr<RoadBuilder::Laying> RoadBuilder::lay() const

@@ -336,6 +336,7 @@ void Scatter::prepare()
         return;
     m_preparedFrom = ground();
     m_prepared = std::move(spread);
+    readyPreparedTextures();
 }
 
 bool Scatter::spreadItems(Spread& out, bool quiet) const

@@ -115,6 +115,7 @@ void StaticBatch::prepareStart()
     merged->place = transform().localToWorldMatrix();
     merged->batches = merge(merged->pieces);
     m_prepared = std::move(merged);
+    readyPreparedTextures();
 }
 
 void StaticBatch::start()

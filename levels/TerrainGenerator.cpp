@@ -116,6 +116,7 @@ void TerrainGenerator::prepare()
 {
     // The grid is built once and never changes, so the mesh made of it now is the one awake would make.
     m_preparedMesh = gh::Mesh::heightField(heightField(), uvTile);
+    readyPreparedTextures();
 }
 
 void TerrainGenerator::addPreparedDraws(std::vector<gh::MeshDraw>& out) const

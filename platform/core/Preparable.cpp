@@ -2,6 +2,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace gh
 {
@@ -41,6 +42,34 @@ bool Preparable::wakesWithScene(const SceneObject& object)
     for (const SceneObject* o = &object; o; o = o->parent())
         if (!o->activeSelf())
             return false;
+    return true;
+}
+
+Preparable::StartSwitches Preparable::startSwitchesOf(Scene& scene)
+{
+    StartSwitches switches;
+    for (const auto& object : scene.objects())
+    {
+        if (!wakesWithScene(*object))
+            continue;
+        for (const auto& component : object->components())
+            if (const auto* preparable = dynamic_cast<const Preparable*>(component.get()))
+                preparable->addStartSwitches(switches);
+    }
+    return switches;
+}
+
+bool Preparable::activeOnceStarted(const SceneObject& object, const StartSwitches& switches)
+{
+    for (const SceneObject* o = &object; o; o = o->parent())
+    {
+        bool active = o->activeSelf();
+        for (const auto& [switched, on] : switches)
+            if (switched == o)
+                active = on;
+        if (!active)
+            return false;
+    }
     return true;
 }
 

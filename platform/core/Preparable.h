@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace gh
@@ -18,12 +19,18 @@ class SceneObject;
 class Preparable
 {
 public:
+    /// Objects a start switches on (true) or off (false), each with its subtree.
+    using StartSwitches = std::vector<std::pair<const SceneObject*, bool>>;
+
     virtual ~Preparable() = default;
     /// Does the work of awake ahead; runs on the loader thread (or between frames), in the order in which the scene's
     /// objects wake.
     virtual void prepare() {}
     /// Does the work of start ahead, once every component of the scene has prepared what it makes on waking.
     virtual void prepareStart() {}
+    /// Adds the objects this component's start() will switch on or off, as far as that is known while the
+    /// scene is dormant, so that what they draw can be readied before the scene goes live.
+    virtual void addStartSwitches(StartSwitches& /*out*/) const {}
 
     /// Calls prepare() on every Preparable component of the dormant `scene`, objects in creation order and
     /// each object's components in order (the order goLive wakes them in), then prepareStart() in the same
@@ -33,6 +40,11 @@ public:
     [[nodiscard]] static std::vector<Preparable*> preparablesOf(Scene& scene);
     /// True when `object` is active in the hierarchy once its dormant scene goes live (it wakes then).
     [[nodiscard]] static bool wakesWithScene(const SceneObject& object);
+    /// What the components of the dormant `scene` that wake with it will switch at start (addStartSwitches).
+    [[nodiscard]] static StartSwitches startSwitchesOf(Scene& scene);
+    /// True when `object` is active in the hierarchy once its dormant scene has gone live and the starts
+    /// have made `switches` (the last switch of an object counts).
+    [[nodiscard]] static bool activeOnceStarted(const SceneObject& object, const StartSwitches& switches);
 };
 
 } // namespace gh

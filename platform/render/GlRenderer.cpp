@@ -542,6 +542,15 @@ void GlRenderer::drawEffects(const RenderFrame& frame, const glm::mat4& viewProj
     stream(frame.particles, 1);
 }
 
+void GlRenderer::uploadOverlayTextures(const RenderFrame& frame)
+{
+    if (!frame.overlay)
+        return;
+    for (const Quad2D& q : *frame.overlay)
+        if (q.texture && q.texture->complete())
+            (void)m_cache.texture(q.texture);
+}
+
 void GlRenderer::drawOverlay(const RenderFrame& frame)
 {
     if (!frame.overlay || frame.overlay->empty())
@@ -658,6 +667,7 @@ bool GlRenderer::prepare(const RenderFrame& incoming)
         if (d.material->mainTexture)
             textures.push_back(d.material->mainTexture);
     }
+    textures.insert(textures.end(), incoming.textures.begin(), incoming.textures.end());
     return built == 0 && m_cache.upload(meshes, textures, kUploadBytesPerCall) && warmUp(incoming);
 }
 
@@ -685,6 +695,7 @@ void GlRenderer::draw(const RenderFrame& frame)
     if (frame.outputSize.x <= 0 || frame.outputSize.y <= 0)
         return;
     m_cache.setFiltering(frame.preset.textureFiltering);
+    uploadOverlayTextures(frame);
     if (!frame.hasCamera)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

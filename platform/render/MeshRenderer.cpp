@@ -18,9 +18,8 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t)
 
 void MeshRenderer::prepare()
 {
-    // The texture caches its levels by version: the upload on the main thread finds them made.
-    if (const Material* m = drawnMaterial(); m && m->mainTexture && m->mainTexture->complete())
-        (void)m->mainTexture->mipChain();
+    if (const Material* m = drawnMaterial(); m && m->mainTexture)
+        m->mainTexture->readyForUpload();
 }
 
 Material& MeshRenderer::material()

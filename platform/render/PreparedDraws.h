@@ -17,6 +17,12 @@ public:
     /// Adds the draws (mesh, material, shadow flags) the prepared work will make once the scene wakes; adds
     /// nothing when nothing is prepared. The materials stay valid while the component lives.
     virtual void addPreparedDraws(std::vector<MeshDraw>& out) const = 0;
+
+protected:
+    /// Paints the textures of the prepared draws and makes their mip levels, as MeshRenderer::prepare does for
+    /// its own. Call it once the work is prepared, on the loader thread: the renderer, readying the draws
+    /// on the main thread, then finds the pixels made.
+    void readyPreparedTextures() const;
 };
 
 } // namespace gh

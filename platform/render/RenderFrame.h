@@ -13,6 +13,7 @@ namespace gh
 class Material;
 class Mesh;
 struct Quad2D;
+class Texture;
 
 /// One mesh to draw this frame.
 struct MeshDraw
@@ -54,6 +55,8 @@ struct RenderFrame
     std::vector<EffectVertex> trails;    ///< triangles
     std::vector<EffectVertex> particles; ///< triangles, back to front
     const std::vector<Quad2D>* overlay = nullptr;
+    /// Textures drawn besides the meshes' (UI images): gathered from a scene not drawn yet, to upload ahead.
+    std::vector<std::shared_ptr<const Texture>> textures;
 };
 
 } // namespace gh

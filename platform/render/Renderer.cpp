@@ -6,6 +6,7 @@
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
+#include "platform/render/DrawnTextures.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -125,15 +126,16 @@ bool Renderer::prepareIncoming(Engine& engine, Scene& scene)
 
 void Renderer::gatherIncoming(Engine& engine, Scene& scene, RenderFrame& incoming)
 {
-    // What the dormant scene will draw once it goes live: the renderers of the objects that wake with it and
-    // the meshes their components make on waking.
+    // What the dormant scene will draw once it goes live and has run its starts: the renderers of the objects
+    // active then, the meshes their components make on waking and the textures of their UI.
     applyQuality(engine, incoming);
     if (const RenderSettings* settings = scene.findExtension<RenderSettings>())
         incoming.settings = *settings;
+    const Preparable::StartSwitches switches = Preparable::startSwitchesOf(scene);
     bool lightSeen = false;
     for (const auto& object : scene.objects())
     {
-        if (!Preparable::wakesWithScene(*object))
+        if (!Preparable::activeOnceStarted(*object, switches))
             continue;
         for (const auto& component : object->components())
         {
@@ -144,6 +146,8 @@ void Renderer::gatherIncoming(Engine& engine, Scene& scene, RenderFrame& incomin
             }
             if (const auto* prepared = dynamic_cast<const PreparedDraws*>(component.get()))
                 prepared->addPreparedDraws(incoming.meshes);
+            if (const auto* drawn = dynamic_cast<const DrawnTextures*>(component.get()))
+                drawn->addDrawnTextures(incoming.textures);
             auto* r = dynamic_cast<MeshRenderer*>(component.get());
             if (!r || !r->mesh || r->mesh->indices().empty() || !r->drawnMaterial())
                 continue;

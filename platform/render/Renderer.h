@@ -47,8 +47,9 @@ public:
     [[nodiscard]] int lastDrawCount() const;
     [[nodiscard]] long lastTriangleCount() const;
 
-    /// Gathers the draws the dormant `scene` will make once it goes live, as far as they are known before it
-    /// wakes (also without GL; tests and tools). Sets no camera and no output size.
+    /// Gathers the draws the dormant `scene` will make once it goes live and its starts have switched the
+    /// objects they name (Preparable::addStartSwitches), as far as they are known before it wakes (also
+    /// without GL; tests and tools). Sets no camera and no output size.
     static void gatherIncoming(Engine& engine, Scene& scene, RenderFrame& incoming);
     /// Gathers what `engine`'s scenes would draw this frame (also without GL; tests and tools).
     void gather(Engine& engine, RenderFrame& frame) const;

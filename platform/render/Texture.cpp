@@ -52,6 +52,12 @@ std::shared_ptr<const MipChain> Texture::mipChain() const
     return m_mipChain;
 }
 
+void Texture::readyForUpload() const
+{
+    if (complete())
+        (void)mipChain();
+}
+
 bool Texture::pixelsMade() const
 {
     std::lock_guard lock(m_paintMutex);

@@ -75,6 +75,9 @@ public:
     /// version (painting the texture if need be). Any thread: the loader thread makes it ahead for the
     /// scene it builds.
     [[nodiscard]] std::shared_ptr<const MipChain> mipChain() const;
+    /// Paints the texture and makes its mip levels now, as the loader thread does for the scene it builds:
+    /// the upload on the main thread then finds them made (the levels are cached by version).
+    void readyForUpload() const;
 
     /// Whether the image repeats beyond 0 … 1 texture coordinates (else clamps).
     bool repeat = true;

@@ -19,6 +19,18 @@ void Image::describe(TypeBuilder<Image>& t)
         .field("rotation", &Image::rotation);
 }
 
+void Image::prepare()
+{
+    if (texture)
+        texture->readyForUpload();
+}
+
+void Image::addDrawnTextures(std::vector<std::shared_ptr<const Texture>>& out) const
+{
+    if (texture)
+        out.push_back(texture);
+}
+
 void Image::draw(UiDrawContext& context)
 {
     const float fill = std::clamp(fillAmount, 0.0f, 1.0f);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/core/Preparable.h"
 #include "platform/reflect/TypeBuilderFwd.h"
+#include "platform/render/DrawnTextures.h"
 #include "platform/ui/NamedEnum.h"
 #include "platform/ui/Widget.h"
 
@@ -19,11 +21,14 @@ enum class FillMethod
     Vertical    ///< fills from the bottom edge
 };
 
-/// A tinted rectangle, plain or textured, that can show only part of itself (`fillAmount`).
-class Image : public Widget
+/// A tinted rectangle, plain or textured, that can show only part of itself (`fillAmount`). While its scene
+/// is built on the loader thread it paints its texture and makes its mip levels there, ready for upload.
+class Image : public Widget, public Preparable, public DrawnTextures
 {
 public:
     static void describe(TypeBuilder<Image>& t);
+    void prepare() override;
+    void addDrawnTextures(std::vector<std::shared_ptr<const Texture>>& out) const override;
 
     glm::vec4 color{1.0f};            ///< RGBA 0 … 1, multiplies the texture
     std::shared_ptr<Texture> texture; ///< nullptr draws plain colour

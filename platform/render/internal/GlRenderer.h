@@ -42,7 +42,8 @@ public:
     void draw(const RenderFrame& frame);
 
     /// Does a slice of the work the draws of `incoming` (a scene not drawn yet) need before their first frame:
-    /// first the shader builds they pick, a few per call, then their meshes' and textures' uploads, about
+    /// first the shader builds they pick, a few per call, then their meshes' and textures' uploads (the UI's
+    /// textures in `incoming.textures` too), about
     /// kUploadBytesPerCall per call, then the warm-up draws (warmUp). True once nothing is left, so that its
     /// first frame uploads and builds nothing big.
     [[nodiscard]] bool prepare(const RenderFrame& incoming);
@@ -116,6 +117,9 @@ private:
     void drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
                     bool translucent);
     void drawEffects(const RenderFrame& frame, const glm::mat4& viewProj);
+    /// Uploads the overlay's new and changed textures (a font atlas that got glyphs) before the frame's first
+    /// draw: changed behind queued draws, a software renderer would first finish those draws.
+    void uploadOverlayTextures(const RenderFrame& frame);
     void drawOverlay(const RenderFrame& frame);
     void present(const RenderFrame& frame);
 
