@@ -5,6 +5,7 @@
 #endif
 
 #include "platform/render/internal/GpuCache.h"
+#include "platform/render/internal/MeshClusters.h"
 #include "platform/render/internal/MeshPrograms.h"
 #include "platform/render/internal/ShaderProgram.h"
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace gh
 {
@@ -115,6 +117,8 @@ private:
     static void setDrawUniforms(ShaderProgram& p, const MeshDraw& d);
     void drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
                     bool translucent);
+    /// Draws m_runs of the bound mesh; the number of triangles drawn.
+    long drawRuns() const;
     void drawEffects(const RenderFrame& frame, const glm::mat4& viewProj);
     void drawOverlay(const RenderFrame& frame);
     void present(const RenderFrame& frame);
@@ -147,6 +151,7 @@ private:
     glm::ivec2 m_pictureSize{0};
     int m_drawCount = 0;
     long m_triangleCount = 0;
+    std::vector<IndexRun> m_runs; ///< the index runs of the mesh being drawn (kept to spare allocations)
     long m_frames = 0;
     /// The draw states warmUp drew with: program, target, blending, polygon offset and texture sampling.
     std::set<std::tuple<unsigned, bool, bool, bool, unsigned>> m_warmed;
