@@ -86,7 +86,8 @@ const GpuCache::GpuMesh& GpuCache::mesh(const std::shared_ptr<const Mesh>& mesh)
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(Vertex)),
                  mesh->vertices().data(), GL_STATIC_DRAW);
-    // A large mesh goes up with its triangles grouped by square, so that the squares in view are drawn alone.
+    // A large mesh goes up with its triangles grouped by square, so that the squares in view are drawn alone
+    // (a small one is not copied).
     std::vector<std::uint32_t> grouped;
     const std::vector<std::uint32_t>* indices = &mesh->indices();
     m.clusters.clear();
