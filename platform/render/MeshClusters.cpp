@@ -15,6 +15,9 @@ std::vector<MeshCluster> MeshClusters::build(const std::vector<Vertex>& vertices
     const size_t triangles = indices.size() / 3;
     if (triangles < kMinTriangles || vertices.empty())
         return {};
+    // A list that names a corner the mesh lacks is left as it is (the draw is the driver's to refuse).
+    if (std::any_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i >= vertices.size(); }))
+        return {};
     glm::vec3 lo(vertices.front().position), hi(lo);
     for (const Vertex& v : vertices)
     {

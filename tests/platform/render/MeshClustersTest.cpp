@@ -55,7 +55,8 @@ struct SplitCase
     const char* name;
     int cells;
     float side;
-    size_t clusters; ///< 0: the mesh stays whole
+    size_t clusters;        ///< 0: the mesh stays whole
+    bool badCorner = false; ///< one index names a vertex past the end
 };
 
 std::ostream& operator<<(std::ostream& out, const SplitCase& c)
@@ -71,6 +72,8 @@ TEST_P(MeshClustersSplitTest, KeepsEveryTriangleOnceAndBoxesEachSquare)
 {
     const SplitCase& c = GetParam();
     Grid g = flatGrid(c.cells, c.side);
+    if (c.badCorner)
+        g.indices[5] = static_cast<std::uint32_t>(g.vertices.size());
     const std::vector<std::uint32_t> before = g.indices;
     const std::vector<gh::MeshCluster> clusters = gh::MeshClusters::build(g.vertices, g.indices);
     ASSERT_EQ(clusters.size(), c.clusters);
@@ -110,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Meshes, MeshClustersSplitTest,
                              // four squares a side
                              SplitCase{"fourSquaresASide", 40, kSide / 10.0f, 16},
                              // far wider: the squares grow so that there are at most kMaxCellsPerAxis a side
+                             // a list naming a missing corner is left for the driver to refuse
+                             SplitCase{"missingCorner", 40, kSide / 10.0f, 0, true},
                              SplitCase{"capped", 40, kSide* kMost / 10.0f, static_cast<size_t>(kMost* kMost)}),
                          [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
