@@ -7,12 +7,14 @@
 #include "platform/render/ProceduralTextures.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Texture.h"
+#include "platform/render/internal/Frustum.h"
 #include "platform/render/internal/MeshPrograms.h"
 #include "platform/render/internal/Shaders.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -75,27 +77,10 @@ template <typename V> void describeStream(unsigned vao, unsigned vbo, int positi
     glBindVertexArray(0);
 }
 
-// Whether a sphere lies at least partly inside the frustum of `viewProj` (planes from its rows).
-bool inFrustum(const glm::mat4& viewProj, const glm::vec3& centre, float radius)
+// Whether a draw's mesh, placed by its model matrix, may show in `frustum`.
+bool visible(const MeshDraw& d, const Frustum& frustum)
 {
-    const glm::mat4 m = glm::transpose(viewProj);
-    const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-    for (const glm::vec4& p : planes)
-    {
-        const float len = glm::length(glm::vec3(p));
-        if (glm::dot(glm::vec3(p), centre) + p.w < -radius * len)
-            return false;
-    }
-    return true;
-}
-// Whether a draw's mesh, placed by its model matrix, may show in the frustum of `viewProj`.
-bool visible(const MeshDraw& d, const glm::mat4& viewProj)
-{
-    const float scale = std::max(
-        {glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])), glm::length(glm::vec3(d.model[2]))});
-    const float radius = glm::length(d.mesh->boundsMax() - d.mesh->boundsMin()) * 0.5f * scale;
-    const glm::vec3 centre(d.model * glm::vec4((d.mesh->boundsMin() + d.mesh->boundsMax()) * 0.5f, 1.0f));
-    return inFrustum(viewProj, centre, radius);
+    return frustum.mayShow(d.mesh->boundsMin(), d.mesh->boundsMax(), d.model);
 }
 } // namespace
 
@@ -351,14 +336,18 @@ glm::mat4 GlRenderer::drawShadowMap(const RenderFrame& frame)
     m_depth.use();
     glUniformMatrix4fv(m_depth.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const int modelLoc = m_depth.uniform("uModel");
+    const Frustum frustum(lightViewProj);
     for (const MeshDraw& d : frame.meshes)
     {
-        if (!d.castShadows || d.material->translucent() || !visible(d, lightViewProj))
+        if (!d.castShadows || d.material->translucent() || !visible(d, frustum))
             continue;
         const GpuCache::GpuMesh& gm = m_cache.mesh(d.mesh);
+        MeshClusters::visibleRuns(gm.clusters, gm.indexCount, d.model, frustum, m_runs);
+        if (m_runs.empty())
+            continue;
         glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(d.model));
         glBindVertexArray(gm.vao);
-        glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
+        drawRuns();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     return lightViewProj;
@@ -460,9 +449,14 @@ void GlRenderer::drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj,
                      { return translucent ? a->distance > b->distance : a->distance < b->distance; });
     setPassState(translucent);
     MeshPrograms::Entry* current = nullptr;
+    const Frustum frustum(viewProj);
     for (const MeshDraw* d : order)
     {
-        if (!visible(*d, viewProj))
+        if (!visible(*d, frustum))
+            continue;
+        const GpuCache::GpuMesh& gm = m_cache.mesh(d->mesh);
+        MeshClusters::visibleRuns(gm.clusters, gm.indexCount, d->model, frustum, m_runs);
+        if (m_runs.empty())
             continue;
         std::string error;
         MeshPrograms::Entry* entry = m_meshPrograms.get(featuresOf(frame, *d), error);
@@ -499,14 +493,24 @@ void GlRenderer::drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj,
                 glDisable(GL_POLYGON_OFFSET_FILL);
         }
         glBindTexture(GL_TEXTURE_2D, m_cache.texture(m.mainTexture));
-        const GpuCache::GpuMesh& gm = m_cache.mesh(d->mesh);
         glBindVertexArray(gm.vao);
-        glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
+        m_triangleCount += drawRuns();
         ++m_drawCount;
-        m_triangleCount += gm.indexCount / 3;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glFrontFace(GL_CW);
+}
+
+long GlRenderer::drawRuns() const
+{
+    long triangles = 0;
+    for (const IndexRun& run : m_runs)
+    {
+        glDrawElements(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(GLuint)));
+        triangles += run.indexCount / 3;
+    }
+    return triangles;
 }
 
 void GlRenderer::drawEffects(const RenderFrame& frame, const glm::mat4& viewProj)

@@ -86,8 +86,20 @@ const GpuCache::GpuMesh& GpuCache::mesh(const std::shared_ptr<const Mesh>& mesh)
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(Vertex)),
                  mesh->vertices().data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
-                 mesh->indices().data(), GL_STATIC_DRAW);
+    // A large mesh goes up with its triangles grouped by square, so that the squares in view are drawn alone
+    // (a small one is not copied).
+    std::vector<std::uint32_t> grouped;
+    const std::vector<std::uint32_t>* indices = &mesh->indices();
+    m.clusters.clear();
+    if (mesh->triangleCount() >= MeshClusters::kMinTriangles)
+    {
+        grouped = mesh->indices();
+        m.clusters = MeshClusters::build(mesh->vertices(), grouped);
+        if (!m.clusters.empty())
+            indices = &grouped;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices->size() * sizeof(std::uint32_t)),
+                 indices->data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     m.indexCount = static_cast<int>(mesh->indices().size());
     m.version = mesh->version();

@@ -5,6 +5,7 @@
 #endif
 
 #include "platform/render/internal/GpuCache.h"
+#include "platform/render/internal/MeshClusters.h"
 #include "platform/render/internal/MeshPrograms.h"
 #include "platform/render/internal/ShaderProgram.h"
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace gh
 {
@@ -116,6 +118,8 @@ private:
     static void setDrawUniforms(ShaderProgram& p, const MeshDraw& d);
     void drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
                     bool translucent);
+    /// Draws m_runs of the bound mesh; the number of triangles drawn.
+    long drawRuns() const;
     void drawEffects(const RenderFrame& frame, const glm::mat4& viewProj);
     /// Uploads the overlay's new and changed textures (a font atlas that got glyphs) before the frame's first
     /// draw: changed behind queued draws, a software renderer would first finish those draws.
@@ -151,6 +155,7 @@ private:
     glm::ivec2 m_pictureSize{0};
     int m_drawCount = 0;
     long m_triangleCount = 0;
+    std::vector<IndexRun> m_runs; ///< the index runs of the mesh being drawn (kept to spare allocations)
     long m_frames = 0;
     /// The draw states warmUp drew with: program, target, blending, polygon offset and texture sampling.
     std::set<std::tuple<unsigned, bool, bool, bool, unsigned>> m_warmed;

@@ -5,6 +5,7 @@
 #endif
 
 #include "platform/render/QualitySettings.h"
+#include "platform/render/internal/MeshClusters.h"
 
 #include <cstddef>
 #include <memory>
@@ -28,6 +29,7 @@ public:
         unsigned vbo = 0;
         unsigned ibo = 0;
         int indexCount = 0;
+        std::vector<MeshCluster> clusters; ///< the squares a large mesh is drawn in (empty: drawn whole)
         unsigned version = 0;
         std::weak_ptr<const Mesh> source;
     };
