@@ -1,9 +1,10 @@
 // The headless cost of one frame of each level, with the chosen truck driving (its autopilot on the
-// circuits, the accelerator held in the open world and the slalom), at quality Ultra; beside it the floor
-// under the open world's frame: a bare Bullet world holding as many objects, its statics asleep.
+// circuits, the accelerator held from the start in the open world and the slalom), at quality Ultra; beside it the
+// floor under the open world's frame: a bare Bullet world holding as many objects, its statics asleep.
 #include "BenchGame.h"
 #include "app/GameSetup.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "progress/SaveState.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,51 @@ namespace
 
 const char* const kScenes[] = {"Menu",  "OpenWorld", "Slalom", "Race1", "Race2",     "Race3",    "Race4",
                                "Race5", "Race6",     "Race7",  "Race8", "Practice1", "Practice2"};
+
+/// Frames measured in one drive from the start: the accelerator held without steering leaves the road within
+/// a minute or two and ends against whatever stands there, which would make the measured frame depend on
+/// where one drive happened to end.
+constexpr int kDriveFrames = 600;
+
+/// The bench truck driving: its autopilot on the circuits, which drives lap after lap; elsewhere the
+/// accelerator held from the truck's start, back to the start and to speed every kDriveFrames.
+class DriveFromTheStart
+{
+public:
+    DriveFromTheStart(gh::Engine& engine, const char* name) : m_truck(engine.findObject(name))
+    {
+        if (!m_truck)
+            return;
+        m_position = m_truck->transform().position();
+        m_rotation = m_truck->transform().rotation();
+        m_restarts = !m_truck->getComponent<ComputerDriver>();
+        driveTheTruck(engine, name);
+    }
+    /// True when the truck goes back to its start after each drive (no autopilot).
+    [[nodiscard]] bool restarts() const { return m_restarts; }
+    void upToSpeed(gh::Engine& engine) const
+    {
+        for (int i = 0; i < 300; ++i) // past the start lights, up to speed
+            engine.runFrame(gh::Time::kHeadlessFrame);
+    }
+    void restart(gh::Engine& engine) const
+    {
+        m_truck->transform().setPosition(m_position);
+        m_truck->transform().setRotation(m_rotation);
+        if (auto* body = m_truck->getComponent<gh::RigidBody>())
+        {
+            body->setVelocity(glm::vec3(0.0f));
+            body->setAngularVelocity(glm::vec3(0.0f));
+        }
+        upToSpeed(engine);
+    }
+
+private:
+    gh::SceneObject* m_truck;
+    glm::vec3 m_position{0.0f};
+    glm::quat m_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool m_restarts = false;
+};
 
 void BM_LevelFrame(benchmark::State& state)
 {
@@ -32,11 +78,19 @@ void BM_LevelFrame(benchmark::State& state)
         gh::Engine& engine = app.engine();
         engine.scenes().loadSceneNow(scene);
         engine.runFrame(gh::Time::kHeadlessFrame);
-        driveTheTruck(engine, "Truck5");
-        for (int i = 0; i < 300; ++i) // past the start lights, up to speed
-            engine.runFrame(gh::Time::kHeadlessFrame);
+        DriveFromTheStart drive(engine, "Truck5");
+        drive.upToSpeed(engine);
+        int frames = 0;
         for (auto _ : state)
+        {
             engine.runFrame(gh::Time::kHeadlessFrame);
+            if (++frames % kDriveFrames == 0 && drive.restarts())
+            {
+                state.PauseTiming();
+                drive.restart(engine);
+                state.ResumeTiming();
+            }
+        }
     }
     std::filesystem::remove_all(options.dataDir);
 }
