@@ -11,7 +11,8 @@ namespace gh
 
 namespace
 {
-// A value as JSON with its numbers cut to 6 significant digits (floats widened to double print long).
+// A value as JSON with its numbers cut to 6 significant digits, also inside arrays and objects (floats
+// widened to double print long).
 std::string show(const Json& value)
 {
     if (value.is_number_float())
@@ -20,12 +21,21 @@ std::string show(const Json& value)
         std::snprintf(text, sizeof text, "%.6g", value.get<double>());
         return text;
     }
-    if (!value.is_array())
-        return shortDump(value);
-    std::string out = "[";
-    for (const Json& element : value)
-        out += (out.size() > 1 ? "," : "") + show(element);
-    return shortText(out + "]");
+    if (value.is_array())
+    {
+        std::string out = "[";
+        for (const Json& element : value)
+            out += (out.size() > 1 ? "," : "") + show(element);
+        return shortText(out + "]");
+    }
+    if (value.is_object())
+    {
+        std::string out = "{";
+        for (const auto& [key, element] : value.items())
+            out += (out.size() > 1 ? "," : "") + Json(key).dump() + ":" + show(element);
+        return shortText(out + "}");
+    }
+    return shortDump(value);
 }
 
 std::string category(const TypeInfo& type)

@@ -46,6 +46,9 @@ TEST_F(SchemaCommand, OneTypeListsItsFieldsDefaultsBlocksAndOperations)
         {"AdSettings", {"AdSettings (data)\n", "    applicationId: text = \"\" (required)\n"}},
         {"Material",
          {"    shading: \"lit\" | \"unlit\" = \"lit\"\n", "    terrain: an object of its terrain.* fields\n"}},
+        {"WheelCollider",
+         {"    forwardFriction: friction curve = {\"asymptoteSlip\":0.8,\"asymptoteValue\":0.5,\"extremumSlip\":0.4,"
+          "\"extremumValue\":1,\"stiffness\":1}\n"}},
     };
     for (const auto& row : rows)
     {
