@@ -550,9 +550,15 @@ void GlRenderer::uploadOverlayTextures(const RenderFrame& frame)
 {
     if (!frame.overlay)
         return;
+    const Texture* previous = nullptr; // quads come in runs sharing a texture: one look-up a run
     for (const Quad2D& q : *frame.overlay)
+    {
+        if (q.texture.get() == previous)
+            continue;
+        previous = q.texture.get();
         if (q.texture && q.texture->complete())
             (void)m_cache.texture(q.texture);
+    }
 }
 
 void GlRenderer::drawOverlay(const RenderFrame& frame)
