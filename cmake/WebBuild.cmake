@@ -65,7 +65,6 @@ function(gearhaul_web_page target)
     target_link_options(
         ${target} PRIVATE
         -sUSE_WEBGL2=1
-        -sFULL_ES3=1
         -sMIN_WEBGL_VERSION=2
         -sMAX_WEBGL_VERSION=2
         -sALLOW_MEMORY_GROWTH=1

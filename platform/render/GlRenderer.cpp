@@ -411,16 +411,23 @@ void GlRenderer::setFrameUniforms(ShaderProgram& p, const RenderFrame& frame, co
     setFog(p, frame);
 }
 
-void GlRenderer::setDrawUniforms(ShaderProgram& p, const MeshDraw& d)
+void GlRenderer::setDrawUniforms(MeshPrograms::Entry& entry, const MeshDraw& d)
 {
+    ShaderProgram& p = entry.program;
     const Material& m = *d.material;
     const glm::mat3 linear(d.model);
     glUniformMatrix4fv(p.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(d.model));
     glUniformMatrix3fv(p.uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(glm::transpose(glm::inverse(linear))));
-    glUniform4fv(p.uniform("uColor"), 1, glm::value_ptr(m.color));
-    glUniform4f(p.uniform("uTexTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                m.mainTextureOffset.y);
-    glUniform1f(p.uniform("uGloss"), m.glossiness);
+    // Many draws share their material's values: each GL call is paid again in a browser's GL layer.
+    const MeshPrograms::MaterialUniforms values{m.color, glm::vec4(m.mainTextureScale, m.mainTextureOffset),
+                                                m.glossiness};
+    if (entry.material != values)
+    {
+        glUniform4fv(p.uniform("uColor"), 1, glm::value_ptr(values.color));
+        glUniform4fv(p.uniform("uTexTransform"), 1, glm::value_ptr(values.texTransform));
+        glUniform1f(p.uniform("uGloss"), values.gloss);
+        entry.material = values;
+    }
     if (m.terrain.enabled)
     {
         const TerrainColors& t = m.terrain;
@@ -449,6 +456,10 @@ void GlRenderer::drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj,
                      { return translucent ? a->distance > b->distance : a->distance < b->distance; });
     setPassState(translucent);
     MeshPrograms::Entry* current = nullptr;
+    // Winding, texture and vertex array as last set in this loop: set again only where they change.
+    GLenum winding = 0;
+    unsigned texture = ~0u;
+    unsigned vao = ~0u;
     const Frustum frustum(viewProj);
     for (const MeshDraw* d : order)
     {
@@ -479,8 +490,10 @@ void GlRenderer::drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj,
         const Material& m = *d->material;
         // Our world is left-handed and the view flips z, so front faces wind clockwise on screen; a
         // mirroring model matrix flips that once more.
-        glFrontFace(glm::determinant(glm::mat3(d->model)) < 0.0f ? GL_CCW : GL_CW);
-        setDrawUniforms(current->program, *d);
+        const GLenum facing = glm::determinant(glm::mat3(d->model)) < 0.0f ? GL_CCW : GL_CW;
+        if (facing != winding)
+            glFrontFace(winding = facing);
+        setDrawUniforms(*current, *d);
         if (m.decal != decal)
         {
             decal = m.decal;
@@ -492,8 +505,11 @@ void GlRenderer::drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj,
             else
                 glDisable(GL_POLYGON_OFFSET_FILL);
         }
-        glBindTexture(GL_TEXTURE_2D, m_cache.texture(m.mainTexture));
-        glBindVertexArray(gm.vao);
+        const unsigned meshTexture = m_cache.texture(m.mainTexture);
+        if (meshTexture != texture)
+            glBindTexture(GL_TEXTURE_2D, texture = meshTexture);
+        if (gm.vao != vao)
+            glBindVertexArray(vao = gm.vao);
         m_triangleCount += drawRuns();
         ++m_drawCount;
     }
@@ -527,14 +543,19 @@ void GlRenderer::drawEffects(const RenderFrame& frame, const glm::mat4& viewProj
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(m_effectVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_effectVbo);
+    // The three kinds go up in one buffer, one after another, and are drawn from it.
+    const std::size_t total = frame.blobs.size() + frame.trails.size() + frame.particles.size();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(EffectVertex)), nullptr, GL_STREAM_DRAW);
+    GLint first = 0;
     auto stream = [&](const std::vector<EffectVertex>& vertices, int shape)
     {
         if (vertices.empty())
             return;
         glUniform1i(m_effect.uniform("uShape"), shape);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(EffectVertex)),
+                        static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data());
+        glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(vertices.size()));
+        first += static_cast<GLint>(vertices.size());
     };
     // Contact shadows and trails lie on the ground: pull them towards the camera a little so they win
     // over the road.

@@ -91,7 +91,7 @@ void GlRenderer::warmDraw(const MeshDraw& d, MeshPrograms::Entry& entry)
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_cache.texture(m.mainTexture));
     entry.program.use();
-    setDrawUniforms(entry.program, d);
+    setDrawUniforms(entry, d);
     // A zero model matrix puts every corner at the origin with w = 0: the triangle is clipped away whole.
     const glm::mat4 none(0.0f);
     glUniformMatrix4fv(entry.program.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(none));

@@ -115,7 +115,7 @@ private:
     void drawSky(const RenderFrame& frame, const glm::mat4& viewProj);
     void setFrameUniforms(ShaderProgram& p, const RenderFrame& frame, const glm::mat4& viewProj,
                           const glm::mat4& lightViewProj);
-    static void setDrawUniforms(ShaderProgram& p, const MeshDraw& d);
+    static void setDrawUniforms(MeshPrograms::Entry& entry, const MeshDraw& d);
     void drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
                     bool translucent);
     /// Draws m_runs of the bound mesh; the number of triangles drawn.

@@ -6,7 +6,9 @@
 
 #include "platform/render/internal/ShaderProgram.h"
 
+#include <glm/vec4.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,10 +44,22 @@ struct MeshFeatures
 class MeshPrograms
 {
 public:
+    /// A material's values as the mesh shader takes them.
+    struct MaterialUniforms
+    {
+        glm::vec4 color{0.0f};
+        glm::vec4 texTransform{0.0f}; ///< scale x, y and offset x, y
+        float gloss = 0.0f;
+        bool operator==(const MaterialUniforms&) const = default;
+    };
+
     struct Entry
     {
         ShaderProgram program;
         long frame = -1; ///< the frame whose shared uniforms were last set on the program
+        /// The material values the program holds (uniforms keep them between draws): a draw with the same
+        /// values sets none. Empty until the first draw.
+        std::optional<MaterialUniforms> material;
     };
 
     /// The GLSL the programs are built as: the context's (desktop GL 3.3 unless set).
