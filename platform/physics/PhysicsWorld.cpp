@@ -241,7 +241,14 @@ void PhysicsWorld::removeStandalone(Collider& collider)
     checkNotStepping();
     m_impl->world.removeCollisionObject(ColliderAccess::standaloneObject(collider));
     std::erase(m_standalone, &collider);
+    std::erase(m_moved, &collider);
+    std::erase(m_woken, &collider);
     forgetRecord(*ColliderAccess::record(collider));
+}
+
+void PhysicsWorld::colliderMoved(Collider& collider)
+{
+    m_moved.push_back(&collider);
 }
 
 void PhysicsWorld::checkNotStepping() const
@@ -267,8 +274,22 @@ void PhysicsWorld::step(float seconds)
 
 void PhysicsWorld::syncFromTransforms()
 {
-    for (Collider* c : m_standalone)
-        ColliderAccess::syncStandalone(*c, *this);
+    // A static collider is awake only in a step in which it moved: last step's are put to sleep unless
+    // they are synced again now.
+    for (Collider* c : m_woken)
+        if (!ColliderAccess::moveQueued(*c))
+            ColliderAccess::sleep(*c);
+    m_woken.clear();
+    // In the order the colliders joined, as the list of all of them would be walked: the broadphase's tree
+    // and its pairs depend on the order of the bounds' updates.
+    const auto joinedBefore = [](const Collider* x, const Collider* y)
+    { return ColliderAccess::record(*x)->id < ColliderAccess::record(*y)->id; };
+    if (!std::is_sorted(m_moved.begin(), m_moved.end(), joinedBefore))
+        std::sort(m_moved.begin(), m_moved.end(), joinedBefore);
+    for (Collider* c : m_moved)
+        if (ColliderAccess::syncStandalone(*c, *this))
+            m_woken.push_back(c);
+    m_moved.clear();
     for (RigidBody* body : m_bodies)
         RigidBodyAccess::syncFromTransform(*body);
 }

@@ -54,7 +54,7 @@ TEST_F(StaticColliders, EveryChangeAboveAStaticColliderMovesItsCollisionObject)
          {8, 0}},
         {"centre moved",
          [&] {
-             block.getComponent<gh::BoxCollider>()->center = {0, 0, 3};
+             block.getComponent<gh::BoxCollider>()->setCenter({0, 0, 3});
          },
          {11, 0}},
         {"set to the same place",
