@@ -18,8 +18,13 @@ void RotateY::update()
         return;
     // The turn Transform::rotate would make from the Euler angles (0, degrees, 0), built without the two
     // turns about x and z; multiplying by the identity keeps the result bit for bit (the signs of zeros).
-    const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
-    const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)) * identity * identity;
+    // The frame time rarely changes, so the turn is kept for the next frame.
+    if (degrees != m_turnDegrees)
+    {
+        const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+        m_turn = glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)) * identity * identity;
+        m_turnDegrees = degrees;
+    }
     gh::Transform& t = transform();
-    t.setLocalRotation(t.localRotation() * turn);
+    t.setLocalRotation(t.localRotation() * m_turn);
 }

@@ -88,6 +88,7 @@ private:
     struct Impl;
     struct Pair;
     struct Event;
+    struct Touch;
 
     // For the physics components, through PhysicsWorldAccess (internal/PhysicsWorldAccess.h).
     [[nodiscard]] btDiscreteDynamicsWorld& dynamics();
