@@ -35,7 +35,7 @@ Footprint footprintOf(const gh::SceneObject& package)
     if (const auto* box = package.getComponent<gh::BoxCollider>())
     {
         f.half = 0.5f * box->size * scale;
-        f.center = box->center * scale;
+        f.center = box->center() * scale;
     }
     return f;
 }

@@ -465,7 +465,7 @@ void Scatter::addCollider(const Item& item, int model)
         auto& c = solid.addComponent<gh::CapsuleCollider>();
         c.radius = 0.35f * item.size;
         c.height = 4.0f * item.size;
-        c.center = glm::vec3(0.0f, 2.0f * item.size, 0.0f);
+        c.setCenter(glm::vec3(0.0f, 2.0f * item.size, 0.0f));
         return;
     }
     if (kind == "rocks")
@@ -478,13 +478,13 @@ void Scatter::addCollider(const Item& item, int model)
     if (meshes.empty())
     {
         c.size = glm::vec3(8.0f, 6.0f, 7.0f) * item.size;
-        c.center = glm::vec3(0.0f, 3.0f * item.size, 0.0f);
+        c.setCenter(glm::vec3(0.0f, 3.0f * item.size, 0.0f));
         return;
     }
     // A box about the model.
     const auto [lo, hi] = boundsOf(model);
     c.size = (hi - lo) * item.size;
-    c.center = (hi + lo) * 0.5f * item.size;
+    c.setCenter((hi + lo) * 0.5f * item.size);
 }
 
 std::pair<glm::vec3, glm::vec3> Scatter::boundsOf(int model) const

@@ -1,7 +1,10 @@
 #include "platform/core/Transform.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TransformListener.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -75,6 +78,8 @@ void Transform::markMoved()
         return;
     m_stale = true;
     ++m_version;
+    for (TransformListener* listener : m_listeners)
+        listener->transformMoved();
     for (SceneObject* child : m_owner.children())
         child->transform().markMoved();
 }
@@ -94,6 +99,18 @@ std::uint64_t Transform::version() const
     if (m_stale)
         updateWorld();
     return m_version;
+}
+
+void Transform::addListener(TransformListener& listener)
+{
+    GH_ASSERT(std::find(m_listeners.begin(), m_listeners.end(), &listener) == m_listeners.end(),
+              "a transform listener was added twice to the same transform");
+    m_listeners.push_back(&listener);
+}
+
+void Transform::removeListener(TransformListener& listener)
+{
+    std::erase(m_listeners, &listener);
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const

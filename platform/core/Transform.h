@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 namespace gh
 {
 
 class SceneObject;
+class TransformListener;
 
 /// Whether a translation or rotation is given in the object's own axes or the world's.
 enum class Space
@@ -79,6 +81,10 @@ public:
     /// one above it was set). Equal numbers mean an unchanged world pose; a caller that keeps the number
     /// can skip its work while it stays the same.
     [[nodiscard]] std::uint64_t version() const;
+    /// `listener` is told each time the world pose may have changed after it was last read. Not owned: it
+    /// stays registered until removeListener.
+    void addListener(TransformListener& listener);
+    void removeListener(TransformListener& listener);
     [[nodiscard]] glm::vec3 transformPoint(const glm::vec3& local) const;
     [[nodiscard]] glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
     [[nodiscard]] glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
@@ -106,6 +112,7 @@ private:
     // Counts the times the kept world pose was dropped. The pose is worked out when the version is read,
     // so every later change drops it again and moves the count on.
     std::uint64_t m_version = 0;
+    std::vector<TransformListener*> m_listeners; ///< not owned; told in markMoved
 };
 
 } // namespace gh

@@ -8,6 +8,7 @@
 #include "platform/physics/internal/BulletMath.h"
 #include "platform/physics/internal/PhysicsWorldAccess.h"
 #include "platform/physics/internal/RigidBodyAccess.h"
+#include "platform/reflect/FieldTraits.h"
 #include "platform/reflect/TypeBuilder.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -21,7 +22,9 @@ Collider::~Collider() = default;
 void Collider::describe(TypeBuilder<Collider>& t)
 {
     t.field("isTrigger", &Collider::isTrigger)
-        .field("center", &Collider::center)
+        .fieldAt<FieldTraits<glm::vec3>>(
+            "center", [](Collider& c) -> glm::vec3& { return c.m_center; },
+            [](Collider& c, const Json&, LoadContext&) { c.transformMoved(); })
         .field("friction", &Collider::friction)
         .field("bounciness", &Collider::bounciness)
         .field("surface", &Collider::surface);
@@ -58,9 +61,15 @@ void Collider::refreshShape()
         join();
 }
 
+void Collider::setCenter(const glm::vec3& center)
+{
+    m_center = center;
+    transformMoved();
+}
+
 glm::vec3 Collider::worldCenter() const
 {
-    return object().transform().transformPoint(center + shapeOffset());
+    return object().transform().transformPoint(m_center + shapeOffset());
 }
 
 glm::quat Collider::worldRotation() const
@@ -111,18 +120,28 @@ void Collider::join()
     if (isTrigger)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     m_object->setCollisionFlags(flags);
-    m_syncedVersion = transform().version();
-    m_syncedCenter = center;
     m_syncedPosition = worldCenter();
     m_syncedRotation = worldRotation();
     m_object->setWorldTransform(toBullet(m_syncedPosition, m_syncedRotation));
     m_awake = true;
     setAwake(false);
     PhysicsWorldAccess::addStandalone(*m_world, *this);
+    // Reading the pose above left the transform fresh, so its next change is reported.
+    transform().addListener(*this);
+    m_listening = true;
+}
+
+void Collider::stopListening()
+{
+    if (m_listening)
+        transform().removeListener(*this);
+    m_listening = false;
+    m_moveQueued = false;
 }
 
 void Collider::leave()
 {
+    stopListening();
     if (m_world && m_object)
     {
         PhysicsWorldAccess::removeStandalone(*m_world, *this);
@@ -139,6 +158,7 @@ void Collider::leave()
 
 void Collider::worldGone()
 {
+    stopListening();
     if (m_world && m_object)
         PhysicsWorldAccess::dynamics(*m_world).removeCollisionObject(m_object.get());
     m_object.reset();
@@ -146,31 +166,32 @@ void Collider::worldGone()
     m_world = nullptr;
 }
 
-void Collider::syncStandalone(PhysicsWorld& world)
+void Collider::transformMoved()
 {
+    if (!m_object || m_moveQueued)
+        return;
+    m_moveQueued = true;
+    PhysicsWorldAccess::colliderMoved(*m_world, *this);
+}
+
+bool Collider::syncStandalone(PhysicsWorld& world)
+{
+    m_moveQueued = false;
     if (!m_object)
-        return;
-    // The transform's version says whether anything above moved; only then is the world pose worked out.
-    const std::uint64_t version = transform().version();
-    if (version == m_syncedVersion && center == m_syncedCenter)
-    {
-        setAwake(false);
-        return;
-    }
-    m_syncedVersion = version;
-    m_syncedCenter = center;
+        return false;
     const glm::vec3 p = worldCenter();
     const glm::quat q = worldRotation();
     if (p == m_syncedPosition && q == m_syncedRotation)
     {
         setAwake(false);
-        return;
+        return false;
     }
     m_syncedPosition = p;
     m_syncedRotation = q;
     m_object->setWorldTransform(toBullet(p, q));
     PhysicsWorldAccess::dynamics(world).updateSingleAabb(m_object.get());
     setAwake(true);
+    return true;
 }
 
 void Collider::setAwake(bool moved)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/TransformListener.h"
 #include "platform/physics/GroundSurface.h"
 #include "platform/reflect/TypeBuilderFwd.h"
 
@@ -22,8 +23,9 @@ struct PhysicsRecord;
 /// Base of the colliders. A collider under a running RigidBody (on its object or a descendant) becomes a
 /// part of that body's shape; otherwise it is a static collider with its own collision object. A trigger
 /// always has its own object: it reports entry and exit and pushes nothing back. The collider joins the
-/// scene's physics world when it is enabled and leaves it when disabled or destroyed.
-class Collider : public Component
+/// scene's physics world when it is enabled and leaves it when disabled or destroyed. A collider with its
+/// own object listens to its transform and is synced by the world only in the steps after it moved.
+class Collider : public Component, private TransformListener
 {
 public:
     Collider();
@@ -34,11 +36,15 @@ public:
     [[nodiscard]] static const TypeInfo& sharedFields();
 
     bool isTrigger = false;  ///< reports entry/exit instead of colliding
-    glm::vec3 center{0.0f};  ///< shape centre in the object's local coordinates, metres
     float friction = 0.6f;   ///< Coulomb friction of the surface, 0 … 1
     float bounciness = 0.0f; ///< restitution, 0 … 1
     /// What the wheels roll on here: their grip and rolling resistance (GroundSurface.cpp).
     GroundSurface surface = GroundSurface::Asphalt;
+
+    /// Shape centre in the object's local coordinates, metres (default 0, 0, 0; the scene field "center").
+    [[nodiscard]] const glm::vec3& center() const { return m_center; }
+    /// Moves the shape centre; a collider with its own object is placed there before the next step.
+    void setCenter(const glm::vec3& center);
 
     /// The body this collider is a part of (or moves with, for a trigger), or nullptr when static.
     [[nodiscard]] RigidBody* attachedRigidbody() const { return m_body; }
@@ -68,10 +74,18 @@ private:
     [[nodiscard]] glm::vec3 worldCenter() const;
     [[nodiscard]] glm::quat worldRotation() const;
     void worldGone();
-    void syncStandalone(PhysicsWorld& world);
+    /// Places the own object at the transform's pose; true when it moved (it is then awake for this step).
+    [[nodiscard]] bool syncStandalone(PhysicsWorld& world);
+    [[nodiscard]] bool moveQueued() const { return m_moveQueued; }
+    /// Puts the own collision object of a static collider back to sleep (a step in which it did not move).
+    void sleep() { setAwake(false); }
+    /// Queues the own object for syncing before the next step (once until it is synced).
+    void transformMoved() override;
 
     void join();
     void leave();
+    /// Stops listening to the transform (the world drops the collider from its lists in removeStandalone).
+    void stopListening();
     /// Sleeping or awake in Bullet: a static collider sleeps unless it moved in this step; a trigger that
     /// moves with a body stays awake, as it meets static colliders.
     void setAwake(bool moved);
@@ -81,11 +95,12 @@ private:
     std::unique_ptr<PhysicsRecord> m_record;
     RigidBody* m_body = nullptr;
     PhysicsWorld* m_world = nullptr;
+    glm::vec3 m_center{0.0f};
     glm::vec3 m_syncedPosition{0.0f};
     glm::quat m_syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 m_syncedCenter{0.0f};
-    std::uint64_t m_syncedVersion = 0; ///< the transform's version when its pose was last read
     bool m_awake = false;
+    bool m_moveQueued = false; ///< on the world's list of moved colliders
+    bool m_listening = false;  ///< registered with the transform as its listener
 };
 
 } // namespace gh

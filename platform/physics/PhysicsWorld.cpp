@@ -64,6 +64,16 @@ btDefaultCollisionConstructionInfo poolSizes()
 }
 } // namespace
 
+/// A manifold with contacts between two records in a step, the lower id first (`swapped`: Bullet has them
+/// the other way round).
+struct PhysicsWorld::Touch
+{
+    const PhysicsRecord* a = nullptr;
+    const PhysicsRecord* b = nullptr;
+    const btPersistentManifold* manifold = nullptr;
+    bool swapped = false;
+};
+
 struct PhysicsWorld::Impl
 {
     btDefaultCollisionConfiguration configuration{poolSizes()};
@@ -74,6 +84,7 @@ struct PhysicsWorld::Impl
     std::vector<Pair> previous; ///< sorted
     std::vector<Pair> current;
     std::vector<Event> events;
+    std::vector<Touch> touches; ///< kept between steps for its capacity
     /// Where each body's wheels are solved in turn: made once, not cleared for every body and step.
     std::array<WheelContact, PhysicsSettings::kMaxWheelsPerBody> wheelContacts;
 };
@@ -241,7 +252,14 @@ void PhysicsWorld::removeStandalone(Collider& collider)
     checkNotStepping();
     m_impl->world.removeCollisionObject(ColliderAccess::standaloneObject(collider));
     std::erase(m_standalone, &collider);
+    std::erase(m_moved, &collider);
+    std::erase(m_woken, &collider);
     forgetRecord(*ColliderAccess::record(collider));
+}
+
+void PhysicsWorld::colliderMoved(Collider& collider)
+{
+    m_moved.push_back(&collider);
 }
 
 void PhysicsWorld::checkNotStepping() const
@@ -267,8 +285,22 @@ void PhysicsWorld::step(float seconds)
 
 void PhysicsWorld::syncFromTransforms()
 {
-    for (Collider* c : m_standalone)
-        ColliderAccess::syncStandalone(*c, *this);
+    // A static collider is awake only in a step in which it moved: last step's are put to sleep unless
+    // they are synced again now.
+    for (Collider* c : m_woken)
+        if (!ColliderAccess::moveQueued(*c))
+            ColliderAccess::sleep(*c);
+    m_woken.clear();
+    // In the order the colliders joined, as the list of all of them would be walked: the broadphase's tree
+    // and its pairs depend on the order of the bounds' updates.
+    const auto joinedBefore = [](const Collider* x, const Collider* y)
+    { return ColliderAccess::record(*x)->id < ColliderAccess::record(*y)->id; };
+    if (!std::is_sorted(m_moved.begin(), m_moved.end(), joinedBefore))
+        std::sort(m_moved.begin(), m_moved.end(), joinedBefore);
+    for (Collider* c : m_moved)
+        if (ColliderAccess::syncStandalone(*c, *this))
+            m_woken.push_back(c);
+    m_moved.clear();
     for (RigidBody* body : m_bodies)
         RigidBodyAccess::syncFromTransform(*body);
 }
@@ -282,16 +314,9 @@ void PhysicsWorld::syncToTransforms()
 void PhysicsWorld::collectContacts()
 {
     auto& current = m_impl->current;
+    auto& touches = m_impl->touches;
     current.clear();
-    // Contact points kept with the manifold for the step (and the first one, for collision events).
-    struct Touch
-    {
-        Pair pair;
-        glm::vec3 point;
-        glm::vec3 normalOnB;
-        glm::vec3 relativeVelocity;
-    };
-    std::vector<Touch> touches;
+    touches.clear();
     btDispatcher& dispatcher = m_impl->dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
     {
@@ -302,40 +327,47 @@ void PhysicsWorld::collectContacts()
         const PhysicsRecord* r1 = recordOf(manifold->getBody1());
         if (!r0 || !r1 || (r0->trigger && r1->trigger))
             continue;
-        const bool trigger = r0->trigger || r1->trigger;
         if (!r0->attachedBody() && !r1->attachedBody())
             continue;
-        const btManifoldPoint& p = manifold->getContactPoint(0);
-        glm::vec3 normalOnB = toGlm(p.m_normalWorldOnB);
         const bool swap = r1->id < r0->id;
-        const PhysicsRecord* a = swap ? r1 : r0;
-        const PhysicsRecord* b = swap ? r0 : r1;
-        // Bullet's normal points from body 1 toward body 0; keep it pointing toward the lower-id party.
-        if (swap)
-            normalOnB = -normalOnB;
-        Pair pair{a->id, b->id, trigger, Handle<SceneObject>(a->owner()), Handle<SceneObject>(b->owner())};
-        touches.push_back({pair, toGlm(p.getPositionWorldOnB()), normalOnB, velocityOf(*a) - velocityOf(*b)});
+        touches.push_back({swap ? r1 : r0, swap ? r0 : r1, manifold, swap});
     }
-    std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
+    std::stable_sort(touches.begin(), touches.end(),
+                     [](const Touch& x, const Touch& y)
+                     { return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id; });
     auto& previous = m_impl->previous;
     for (size_t i = 0; i < touches.size(); ++i)
     {
-        if (i > 0 && touches[i].pair.sameParties(touches[i - 1].pair))
-            continue;
         const Touch& t = touches[i];
-        current.push_back(t.pair);
-        const bool known = std::binary_search(previous.begin(), previous.end(), t.pair);
-        if (known)
+        if (i > 0 && t.a == touches[i - 1].a && t.b == touches[i - 1].b)
             continue;
+        Pair pair{t.a->id, t.b->id, t.a->trigger || t.b->trigger, {}, {}};
+        // A pair touching in the last step keeps its handles; only a new one takes handles to its owners.
+        const auto known = std::lower_bound(previous.begin(), previous.end(), pair);
+        if (known != previous.end() && known->sameParties(pair))
+        {
+            pair.ownerA = std::move(known->ownerA);
+            pair.ownerB = std::move(known->ownerB);
+            current.push_back(std::move(pair));
+            continue;
+        }
+        pair.ownerA = Handle<SceneObject>(t.a->owner());
+        pair.ownerB = Handle<SceneObject>(t.b->owner());
+        // The first contact point of the pair's first manifold; Bullet's normal points from body 1 toward
+        // body 0: keep it pointing toward the lower-id party.
+        const btManifoldPoint& p = t.manifold->getContactPoint(0);
+        const glm::vec3 normalOnB = t.swapped ? -toGlm(p.m_normalWorldOnB) : toGlm(p.m_normalWorldOnB);
         Event e;
-        e.kind = t.pair.trigger ? Event::Kind::TriggerEnter : Event::Kind::Collision;
-        e.first = t.pair.ownerA;
-        e.second = t.pair.ownerB;
-        e.point = t.point;
-        e.normal = t.normalOnB;
-        e.speed = std::abs(glm::dot(t.relativeVelocity, t.normalOnB));
+        e.kind = pair.trigger ? Event::Kind::TriggerEnter : Event::Kind::Collision;
+        e.first = pair.ownerA;
+        e.second = pair.ownerB;
+        e.point = toGlm(p.getPositionWorldOnB());
+        e.normal = normalOnB;
+        e.speed = std::abs(glm::dot(velocityOf(*t.a) - velocityOf(*t.b), normalOnB));
         m_impl->events.push_back(e);
+        current.push_back(std::move(pair));
     }
+    // The pairs found again gave their handles away above; only those not found again are read here.
     for (const Pair& p : previous)
         if (p.trigger && !std::binary_search(current.begin(), current.end(), p))
         {

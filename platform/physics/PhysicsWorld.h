@@ -88,6 +88,7 @@ private:
     struct Impl;
     struct Pair;
     struct Event;
+    struct Touch;
 
     // For the physics components, through PhysicsWorldAccess (internal/PhysicsWorldAccess.h).
     [[nodiscard]] btDiscreteDynamicsWorld& dynamics();
@@ -96,6 +97,7 @@ private:
     void removeBody(RigidBody& body);
     void addStandalone(Collider& collider);
     void removeStandalone(Collider& collider);
+    void colliderMoved(Collider& collider);
 
     /// raycast limited to the colliders in the collision groups `groups`.
     [[nodiscard]] bool raycastGroups(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -112,6 +114,10 @@ private:
     std::unique_ptr<Impl> m_impl;
     std::vector<RigidBody*> m_bodies;
     std::vector<Collider*> m_standalone;
+    /// Colliders whose transform or centre changed since the last step, synced (in adding order) before the
+    /// next one; and the static ones woken in the last step, put back to sleep unless they move again.
+    std::vector<Collider*> m_moved;
+    std::vector<Collider*> m_woken;
     std::uint64_t m_nextId = 1;
     long m_steps = 0;
     bool m_closed = false;

@@ -151,14 +151,15 @@ TEST_F(TruckModels, EveryBedsLoadSpaceLiesOnTheChassisBetweenTheBedsWalls)
         const gh::BoxCollider* right = box("BedSideRight");
         const gh::BoxCollider* tailgate = box("Tailgate");
         const gh::BoxCollider* cab = box("CabCollider");
-        EXPECT_NEAR(bed->floorCenter.y, chassis->center.y + 0.5f * chassis->size.y, 0.01f) << "floor on the chassis";
-        EXPECT_NEAR(bed->floorCenter.y + bed->wallHeight, left->center.y + 0.5f * left->size.y, 0.01f) << "walls' top";
-        EXPECT_NEAR(0.5f * bed->innerSize.x, -left->center.x - 0.5f * left->size.x, 0.01f) << "left wall";
-        EXPECT_NEAR(0.5f * bed->innerSize.x, right->center.x - 0.5f * right->size.x, 0.01f) << "right wall";
+        EXPECT_NEAR(bed->floorCenter.y, chassis->center().y + 0.5f * chassis->size.y, 0.01f) << "floor on the chassis";
+        EXPECT_NEAR(bed->floorCenter.y + bed->wallHeight, left->center().y + 0.5f * left->size.y, 0.01f)
+            << "walls' top";
+        EXPECT_NEAR(0.5f * bed->innerSize.x, -left->center().x - 0.5f * left->size.x, 0.01f) << "left wall";
+        EXPECT_NEAR(0.5f * bed->innerSize.x, right->center().x - 0.5f * right->size.x, 0.01f) << "right wall";
         const float back = bed->floorCenter.z - 0.5f * bed->innerSize.y;
         const float front = bed->floorCenter.z + 0.5f * bed->innerSize.y;
-        EXPECT_NEAR(back, tailgate->center.z + 0.5f * tailgate->size.z, 0.01f) << "tailgate";
-        EXPECT_LE(front, cab->center.z - 0.5f * cab->size.z + 0.1f) << "the bed ends at the cab";
+        EXPECT_NEAR(back, tailgate->center().z + 0.5f * tailgate->size.z, 0.01f) << "tailgate";
+        EXPECT_LE(front, cab->center().z - 0.5f * cab->size.z + 0.1f) << "the bed ends at the cab";
         truck.destroy();
         run(gh::Time::kFixedStep);
     }

@@ -76,7 +76,7 @@ TEST_F(WorldScene, ScatteredHousesAreDrawnPerMaterialFaceTheRoadAndGetBoxesOfThe
         const auto* box = house->getComponent<gh::BoxCollider>();
         EXPECT_GE(box->size.x, 0.8f * (cottage->boundsMax().x - cottage->boundsMin().x)) << "a box about the house";
         EXPECT_GE(box->size.y, 3.0f);
-        EXPECT_NEAR(box->center.y, box->size.y * 0.5f, 0.5f) << "standing on the ground";
+        EXPECT_NEAR(box->center().y, box->size.y * 0.5f, 0.5f) << "standing on the ground";
         // The road is at z = 0, the houses north of it: their fronts (+z) look south, at the road.
         EXPECT_LT(house->transform().forward().z, -0.95f) << "a house at z " << house->transform().position().z;
         EXPECT_GT(house->transform().position().z, 4.0f + 3.0f);

@@ -31,10 +31,18 @@ struct ColliderAccess
     [[nodiscard]] static glm::quat worldRotation(const Collider& collider) { return collider.worldRotation(); }
     /// The world is being destroyed while this collider is in it: drop out without touching it.
     static void worldGone(Collider& collider) { collider.worldGone(); }
-    /// Places the own collision object at the collider's transform if it moved (before each step). A static
-    /// collider sleeps in Bullet, so the world neither re-bounds it nor pairs it with sleeping bodies; it is
-    /// awake for the steps in which it moved.
-    static void syncStandalone(Collider& collider, PhysicsWorld& world) { collider.syncStandalone(world); }
+    /// Places the own collision object at the collider's transform if it moved (before a step, for the
+    /// colliders whose transform or centre changed). A static collider sleeps in Bullet, so the world neither
+    /// re-bounds it nor pairs it with sleeping bodies; it is awake for the steps in which it moved. True when
+    /// it moved.
+    [[nodiscard]] static bool syncStandalone(Collider& collider, PhysicsWorld& world)
+    {
+        return collider.syncStandalone(world);
+    }
+    /// True while the collider waits on the world's list of moved colliders.
+    [[nodiscard]] static bool moveQueued(const Collider& collider) { return collider.moveQueued(); }
+    /// A static collider that moved in the last step and not in this one goes back to sleep.
+    static void sleep(Collider& collider) { collider.sleep(); }
 };
 
 } // namespace gh

@@ -24,6 +24,8 @@ struct PhysicsWorldAccess
     /// Adds or removes a collider that has its own collision object (static or trigger).
     static void addStandalone(PhysicsWorld& world, Collider& collider) { world.addStandalone(collider); }
     static void removeStandalone(PhysicsWorld& world, Collider& collider) { world.removeStandalone(collider); }
+    /// A collider in the world moved (its transform or centre): it is synced before the next step.
+    static void colliderMoved(PhysicsWorld& world, Collider& collider) { world.colliderMoved(collider); }
 };
 
 } // namespace gh

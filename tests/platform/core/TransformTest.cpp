@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TransformListener.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,71 @@ TEST_F(TransformChain, TheVersionMovesOnWithEveryChangeAboveAndOnlyThen)
         step.act();
         EXPECT_EQ(leaf.transform().version() != before, step.moves);
     }
+}
+
+// A listener counting the times it is told of a move.
+struct MoveCounter : gh::TransformListener
+{
+    void transformMoved() override { ++moves; }
+    int moves = 0;
+};
+
+// A listener on the leaf is told of every change of the leaf's world pose, once until the pose is read again,
+// and never of a change elsewhere; once removed it hears nothing.
+TEST_F(TransformChain, AListenerIsToldOfEachMoveOnceUntilThePoseIsRead)
+{
+    MoveCounter counter;
+    leaf.transform().addListener(counter);
+    struct Step
+    {
+        const char* change;
+        std::function<void()> act;
+        int told; ///< times the listener is told
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, 0},
+        {"leaf moved",
+         [&] {
+             leaf.transform().setLocalPosition({1, 0, 0});
+         },
+         1},
+        {"root turned", [&] { root.transform().rotate(glm::vec3(0, 30, 0)); }, 1},
+        {"middle grown",
+         [&] {
+             middle.transform().setLocalScale({2, 2, 2});
+         },
+         1},
+        {"moved twice before a read",
+         [&]
+         {
+             root.transform().setPosition({2, 0, 0});
+             leaf.transform().setLocalPosition({0, 1, 0});
+         },
+         1},
+        {"another object moved",
+         [&] {
+             other.transform().setPosition({0, 5, 0});
+         },
+         0},
+        {"middle under another parent", [&] { middle.setParent(&other, false); }, 1},
+        {"old root moved",
+         [&] {
+             root.transform().setPosition({9, 0, 0});
+         },
+         0},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.change);
+        static_cast<void>(leaf.transform().localToWorldMatrix());
+        const int before = counter.moves;
+        step.act();
+        EXPECT_EQ(counter.moves - before, step.told);
+    }
+    leaf.transform().removeListener(counter);
+    static_cast<void>(leaf.transform().localToWorldMatrix());
+    other.transform().setPosition({0, 6, 0});
+    EXPECT_EQ(counter.moves, 5) << "a removed listener is not told";
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "PhysicsFixture.h"
 #include "platform/physics/internal/ColliderAccess.h"
 #include "platform/physics/internal/RigidBodyAccess.h"
+#include "platform/reflect/LoadContext.h"
+#include "platform/reflect/TypeInfo.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <functional>
@@ -54,7 +56,7 @@ TEST_F(StaticColliders, EveryChangeAboveAStaticColliderMovesItsCollisionObject)
          {8, 0}},
         {"centre moved",
          [&] {
-             block.getComponent<gh::BoxCollider>()->center = {0, 0, 3};
+             block.getComponent<gh::BoxCollider>()->setCenter({0, 0, 3});
          },
          {11, 0}},
         {"set to the same place",
@@ -73,6 +75,98 @@ TEST_F(StaticColliders, EveryChangeAboveAStaticColliderMovesItsCollisionObject)
         EXPECT_EQ(bullet.getActivationState(), ISLAND_SLEEPING) << "still, it sleeps";
     }
     EXPECT_EQ(below(0, 0), "") << "nothing is left at the first place";
+}
+
+/// Moves its object by `offset` and destroys it in the same frame, after that frame's physics step.
+struct MoveAndDestroy : gh::Component
+{
+    void update() override
+    {
+        transform().setPosition(transform().position() + offset);
+        object().destroy();
+    }
+    glm::vec3 offset{0.0f};
+};
+
+// A collider that leaves the world while its move waits for the next step, or while it is awake after one,
+// is dropped from the world's lists: the next steps neither touch it (the sanitizer build sees any stale
+// pointer) nor find it, and one that comes back is placed where its object is.
+TEST_F(StaticColliders, AColliderLeavingWithAPendingMoveIsForgotten)
+{
+    struct Row
+    {
+        const char* leave;
+        std::function<void(gh::SceneObject&)> act;
+        bool comesBack; ///< the row enables the collider again afterwards
+    };
+    const Row rows[] = {
+        {"deactivated with a move waiting",
+         [](gh::SceneObject& o)
+         {
+             o.transform().setPosition(o.transform().position() + glm::vec3(0, 0, 5));
+             o.setActive(false);
+         },
+         true},
+        {"disabled with a move waiting",
+         [](gh::SceneObject& o)
+         {
+             o.transform().setPosition(o.transform().position() + glm::vec3(0, 0, 5));
+             o.getComponent<gh::BoxCollider>()->setEnabled(false);
+         },
+         true},
+        {"destroyed in the frame it moved",
+         [](gh::SceneObject& o) {
+             o.addComponent<MoveAndDestroy>().offset = {0, 0, 5};
+         },
+         false},
+        {"destroyed while awake after its move",
+         [this](gh::SceneObject& o)
+         {
+             o.transform().setPosition(o.transform().position() + glm::vec3(0, 0, 5));
+             steps(1);
+             o.destroy();
+         },
+         false},
+    };
+    float x = 0.0f;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.leave);
+        x += 4.0f;
+        gh::SceneObject& block = box("Block", {x, 0, 0}, {1, 1, 1});
+        steps(1);
+        const int objects = scene().extension<gh::PhysicsWorld>().objectCount();
+        row.act(block);
+        steps(2);
+        EXPECT_EQ(below(x, 0), "");
+        EXPECT_EQ(below(x, 5), "");
+        EXPECT_EQ(scene().extension<gh::PhysicsWorld>().objectCount(), objects - 1);
+        if (!row.comesBack)
+            continue;
+        block.setActive(true);
+        block.getComponent<gh::BoxCollider>()->setEnabled(true);
+        steps(1);
+        EXPECT_EQ(below(x, 5), "Block") << "back where its object is";
+        block.destroy();
+        steps(1);
+    }
+}
+
+// The centre set through the field table (as a script sets it) reaches Bullet by the next step, as the
+// setter does.
+TEST_F(StaticColliders, ACentreSetThroughTheFieldTableMovesTheCollisionObject)
+{
+    gh::SceneObject& block = box("Block", {0, 0, 0}, {1, 1, 1});
+    steps(1);
+    const gh::TypeInfo& fields = gh::Collider::sharedFields();
+    const auto center = std::find_if(fields.fields.begin(), fields.fields.end(),
+                                     [](const gh::FieldInfo& f) { return f.name == "center"; });
+    ASSERT_NE(center, fields.fields.end());
+    gh::LoadContext ctx(nullptr, "test");
+    center->read(*block.getComponent<gh::BoxCollider>(), gh::Json::array({0, 0, 6}), ctx);
+    steps(1);
+    EXPECT_EQ(below(0, 6), "Block");
+    EXPECT_EQ(below(0, 0), "");
 }
 
 // A trigger moved onto a ball that sleeps at rest reports the entry (it is awake while it moves), and no

@@ -24,7 +24,7 @@ struct WheelRig : PhysicsFixture
         car->setActive(false);
         car->transform().setPosition(position);
         car->addComponent<gh::BoxCollider>().size = {1.8f, 0.8f, 4.0f};
-        car->getComponent<gh::BoxCollider>()->center = {0, 0.5f, 0};
+        car->getComponent<gh::BoxCollider>()->setCenter({0, 0.5f, 0});
         car->addComponent<gh::RigidBody>().mass = 1000.0f;
         const glm::vec3 mounts[4] = {{-0.9f, 0, 1.4f}, {0.9f, 0, 1.4f}, {-0.9f, 0, -1.4f}, {0.9f, 0, -1.4f}};
         for (int k = 0; k < 4; ++k)
