@@ -7,6 +7,7 @@
 #include "progress/SaveCommand.h"
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,15 +41,15 @@ int main(int argc, char** argv)
         std::cout << gh::ScriptRunner::helpText();
         return 0;
     }
-    gh::GameApp app(options, gameHooks());
+    auto app = std::make_unique<gh::GameApp>(options, gameHooks());
     if (!options.command.empty())
     {
         const std::string& command = options.command.front();
         const std::string dataDir = options.dataDir.empty() ? gh::defaultDataDirectory() : options.dataDir;
         if (command == "validate" && options.command.size() == 1)
-            return app.validate();
+            return app->validate();
         if (command == "schema")
-            return app.schema({options.command.begin() + 1, options.command.end()});
+            return app->schema({options.command.begin() + 1, options.command.end()});
         if (command == "prefs")
             return gh::runPrefsCommand({options.command.begin() + 1, options.command.end()}, dataDir);
         if (command == "save" && options.command.size() == 2 && options.command[1] == "show")
@@ -56,5 +57,6 @@ int main(int argc, char** argv)
         std::cerr << "gearhaul: unknown command '" << command << "' (see --help)\n";
         return 2;
     }
-    return app.run();
+    // The loop owns the app: in the browser it outlives this function, which returns before the first frame.
+    return gh::GameApp::run(std::move(app));
 }

@@ -16,9 +16,12 @@ set(OPENSSL_ROOT_DIR ${GEARHAUL_WEB_DEPS})
 set(OPENSSL_USE_STATIC_LIBS ON)
 
 # The game throws and catches exceptions (bad data is reported, not crashed on); emcc turns catching off
-# unless asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# unless asked. Native wasm exceptions, not emscripten's JavaScript ones (-fexceptions): those send every
+# call that may throw out of a function with cleanups through a JavaScript invoke_* trampoline, which costs
+# the frame milliseconds on hot paths. With native ones a JavaScript exception thrown through wasm frames
+# runs their destructors, so nothing may unwind the game's stack that way (see runMainLoop).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # Floating-point std::from_chars, missing from emscripten's libc++, for every C++ source.
 string(APPEND CMAKE_CXX_FLAGS " -include ${CMAKE_SOURCE_DIR}/web/compat/FloatFromChars.h")
 # emcc otherwise puts its built-in SDL 1 headers on the include path.

@@ -406,6 +406,16 @@ int GameApp::run()
     return runMainLoop([this] { return runFrame(); }, [this] { return finishRun(); });
 }
 
+int GameApp::run(std::unique_ptr<GameApp> app)
+{
+    if (!app->start())
+        return 2;
+    app->beginFrames();
+    // Both functions share the app, so it lives as long as the loop keeps them.
+    std::shared_ptr<GameApp> owned = std::move(app);
+    return runMainLoop([owned] { return owned->runFrame(); }, [owned] { return owned->finishRun(); });
+}
+
 int GameApp::finishRun()
 {
     endFrames();

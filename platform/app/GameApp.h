@@ -56,8 +56,12 @@ public:
     GameApp(Options options, GameHooks hooks);
     ~GameApp();
 
-    /// Plays; returns the exit status (0, 1 for a failed script expectation, 2 for bad data or usage).
+    /// Plays; returns the exit status (0, 1 for a failed script expectation, 2 for bad data or usage). The
+    /// caller keeps the app until this returns, which only the desktop's loop waits for (tests, tools).
     [[nodiscard]] int run();
+    /// Plays `app`, which the frame loop owns from here on: in the browser this returns 0 before the first
+    /// frame, the app lives on with the page and its exit status goes to the page (see runMainLoop).
+    [[nodiscard]] static int run(std::unique_ptr<GameApp> app);
     /// Sets everything up and loads the boot scene, without running frames (benchmarks and tools drive
     /// the engine themselves). False when the game cannot start (the reason is on stderr).
     [[nodiscard]] bool start();

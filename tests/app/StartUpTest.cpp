@@ -6,7 +6,9 @@
 #include "platform/render/Texture.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace
 {
@@ -63,6 +65,37 @@ TEST_F(StartUp, TheMenusFirstFrameMakesOnlyTheStartOfWhatItPlays)
         ASSERT_TRUE(texture) << name;
         EXPECT_FALSE(texture->pixelsMade()) << name;
         EXPECT_EQ(texture->pixels().size(), static_cast<size_t>(texture->width()) * texture->height() * 4) << name;
+    }
+}
+
+// The game's own entry hands its app to the loop, which owns it from then on; the exit status still comes back.
+TEST_F(StartUp, AnAppHandedToTheLoopPlaysAndReturnsItsExitStatus)
+{
+    struct Case
+    {
+        const char* what;
+        const char* script; // nullptr: none, three frames instead
+        int status;
+    };
+    const Case cases[] = {
+        {"three frames", nullptr, 0},
+        {"a script whose expectation fails", "expect scene NoSuchScene within 0.1\n", 1},
+        {"a script that cannot be read", "", 2},
+    };
+    std::filesystem::create_directories(data);
+    for (const Case& c : cases)
+    {
+        gh::Options run = options;
+        if (!c.script)
+            run.frames = 3;
+        else if (*c.script)
+        {
+            run.script = (data / "run.script").string();
+            std::ofstream(run.script) << c.script;
+        }
+        else
+            run.script = (data / "missing.script").string();
+        EXPECT_EQ(gh::GameApp::run(std::make_unique<gh::GameApp>(run, gameHooks())), c.status) << c.what;
     }
 }
 
