@@ -10,6 +10,20 @@ Frustum::Frustum(const glm::mat4& viewProj)
     m_planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
 }
 
+void Frustum::limitDepth(const glm::vec3& eye, float depth)
+{
+    // The far plane's normal points back towards the eye; scaled to unit length, the plane's value at a
+    // point is its distance in front of the plane.
+    glm::vec4& far = m_planes[5];
+    const float length = glm::length(glm::vec3(far));
+    if (length <= 0.0f)
+        return;
+    const glm::vec3 towardsEye = glm::vec3(far) / length;
+    if (glm::dot(towardsEye, eye) + far.w / length <= depth)
+        return;
+    far = glm::vec4(towardsEye, depth - glm::dot(towardsEye, eye));
+}
+
 bool Frustum::mayShow(const glm::vec3& boundsMin, const glm::vec3& boundsMax, const glm::mat4& model) const
 {
     // The box placed in the world and boxed again along the world axes: its centre and half sizes.

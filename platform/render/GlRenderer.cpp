@@ -77,6 +77,18 @@ template <typename V> void describeStream(unsigned vao, unsigned vbo, int positi
     glBindVertexArray(0);
 }
 
+// The view's volume for leaving out meshes, ending where the fog is whole when it ends in the sky's horizon
+// colour: past there every pixel of a mesh takes the fog's colour, and the sky below the horizon, which
+// shows where a mesh is left out, has the same colour.
+Frustum drawnVolume(const RenderFrame& frame, const glm::mat4& viewProj)
+{
+    Frustum frustum(viewProj);
+    const RenderSettings& s = frame.settings;
+    if (s.fog && s.horizon() == s.fogColor)
+        frustum.limitDepth(frame.cameraPosition, std::max(s.fogStart, s.fogEnd));
+    return frustum;
+}
+
 // Whether a draw's mesh, placed by its model matrix, may show in `frustum`.
 bool visible(const MeshDraw& d, const Frustum& frustum)
 {
@@ -460,7 +472,7 @@ void GlRenderer::drawMeshes(const RenderFrame& frame, const glm::mat4& viewProj,
     GLenum winding = 0;
     unsigned texture = ~0u;
     unsigned vao = ~0u;
-    const Frustum frustum(viewProj);
+    const Frustum frustum = drawnVolume(frame, viewProj);
     for (const MeshDraw* d : order)
     {
         if (!visible(*d, frustum))

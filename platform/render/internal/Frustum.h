@@ -16,6 +16,9 @@ class Frustum
 public:
     explicit Frustum(const glm::mat4& viewProj);
 
+    /// Moves the far plane in to `depth` metres ahead of `eye` (the view's eye), where that is nearer.
+    void limitDepth(const glm::vec3& eye, float depth);
+
     /// Whether a box (corners in local metres), placed by `model`, may show: false only when it lies wholly
     /// outside one plane.
     [[nodiscard]] bool mayShow(const glm::vec3& boundsMin, const glm::vec3& boundsMax, const glm::mat4& model) const;

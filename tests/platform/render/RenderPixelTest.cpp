@@ -180,6 +180,50 @@ TEST_F(RenderFixture, FogTintsADistantObjectTowardsTheFogColour)
     EXPECT_NEAR(fogged.b, expected.b, 25.0f);
 }
 
+struct FogEndCase
+{
+    const char* name;
+    float distance;          ///< of the box's middle, metres ahead
+    bool ownHorizon = false; ///< the scene names a horizon colour other than the fog's
+    bool drawn;
+};
+
+class FogEndTest : public RenderFixture, public ::testing::WithParamInterface<FogEndCase>
+{
+};
+
+// Past the end of the fog a mesh would be the fog's colour all over, and the sky below the horizon, which
+// shows where it is left out, is that colour too: such a mesh is not drawn.
+TEST_P(FogEndTest, AMeshWhollyPastTheFogsEndIsLeftOutWhereTheSkyMatchesTheFog)
+{
+    addCamera({0, 0, 0}, {0, 0, 1});
+    addBox({0, 0, GetParam().distance}, glm::vec3(12.0f), kRed);
+    gh::RenderSettings& settings = gh::RenderSettings::of(scene());
+    settings.fog = true;
+    settings.fogStart = 10.0f;
+    settings.fogEnd = 100.0f;
+    if (GetParam().ownHorizon)
+    {
+        settings.horizonSet = true;
+        settings.horizonColor = {0.9f, 0.6f, 0.3f};
+    }
+    draw();
+    EXPECT_EQ(renderer->lastDrawCount(), GetParam().drawn ? 1 : 0);
+    if (!GetParam().drawn)
+    {
+        const glm::vec3 fog = settings.fogColor * 255.0f;
+        EXPECT_NEAR(centre().r, fog.r, 3.0f);
+        EXPECT_NEAR(centre().b, fog.b, 3.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FogEnd, FogEndTest,
+                         ::testing::Values(FogEndCase{"inside", 80.0f, false, true},
+                                           FogEndCase{"nearFaceInside", 105.0f, false, true},
+                                           FogEndCase{"past", 150.0f, false, false},
+                                           FogEndCase{"pastUnderOwnHorizon", 150.0f, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ShadowCase
 {
     gh::ShadowQuality shadows;
