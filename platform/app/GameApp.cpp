@@ -400,20 +400,23 @@ bool GameApp::start()
 
 int GameApp::run()
 {
-    if (!start())
-        return 2;
-    beginFrames();
-    return runMainLoop([this] { return runFrame(); }, [this] { return finishRun(); });
+    return play([this] { return runFrame(); }, [this] { return finishRun(); });
 }
 
 int GameApp::run(std::unique_ptr<GameApp> app)
 {
-    if (!app->start())
-        return 2;
-    app->beginFrames();
+    GameApp& game = *app;
     // Both functions share the app, so it lives as long as the loop keeps them.
     std::shared_ptr<GameApp> owned = std::move(app);
-    return runMainLoop([owned] { return owned->runFrame(); }, [owned] { return owned->finishRun(); });
+    return game.play([owned] { return owned->runFrame(); }, [owned] { return owned->finishRun(); });
+}
+
+int GameApp::play(std::function<bool()> frame, std::function<int()> finish)
+{
+    if (!start())
+        return 2;
+    beginFrames();
+    return runMainLoop(std::move(frame), std::move(finish));
 }
 
 int GameApp::finishRun()

@@ -83,6 +83,8 @@ private:
     [[nodiscard]] SceneObject* pickSceneObject(glm::vec2 screenPixel);
     [[nodiscard]] bool takeScreenshot(const std::string& path, std::string& error);
     [[nodiscard]] ScriptRunner::Hooks scriptHooks();
+    /// Starts and hands the frame loop `frame` and `finish` (runFrame and finishRun, owning the app or not).
+    [[nodiscard]] int play(std::function<bool()> frame, std::function<int()> finish);
     /// The frame loop in three parts, so that the browser can drive it a frame at a time.
     void beginFrames();
     /// One frame; false once the game quit or the frame limit was reached (nothing was run then).
